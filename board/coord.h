@@ -1,0 +1,21 @@
+// Co-ordinate move text (e2e4, e7e8r) matched against the generated moves.
+#pragma once
+
+#include <string_view>
+
+#include "board/types.h"
+
+namespace board {
+
+int is_coordinate_text(std::string_view word);
+// Matches the text against the generated moves of ply 0; no legality test.
+Move find_coordinate_move(std::string_view text);
+// As find_coordinate_move, but only a legal move is returned.
+Move parse_coordinate_move(std::string_view text);
+
+// "e4" <-> 28. square_from_text gives NO_SQUARE for text that names no square.
+Square square_from_text(char file, char rank);
+// Writes two characters to out.
+void square_to_text(Square s, char* out);
+
+}  // namespace board

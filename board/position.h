@@ -1,0 +1,76 @@
+// The one game state: board, rights, counters, key and the history stack,
+// plus the shared move stack that generation fills ply by ply.
+#pragma once
+
+#include <cstdint>
+
+#include "board/types.h"
+
+namespace board {
+
+struct BoardSquare {
+  int8_t piece;   // PieceCode
+  int8_t colour;  // ColourCode; NO_COLOUR exactly when piece is EMPTY
+};
+
+struct UndoRecord {
+  Move move;
+  int32_t captured;
+  int32_t castle_rights;
+  int32_t ep_square;
+  int32_t halfmove_clock;
+  HashKey position_key;
+};
+
+// Room for any real game (the longest legal game is under 12,000 plies) plus a
+// full search on top of it; make_move refuses a move rather than overrun.
+constexpr int HISTORY_SIZE = 12288;
+// A set-up (FEN full-move number) may claim at most this many earlier plies.
+constexpr int MAX_SETUP_HISTORY = 4096;
+
+struct Position {
+  BoardSquare board[64];
+  int32_t side_to_move;
+  int32_t other_side;
+  int32_t castle_rights;
+  int32_t ep_square;
+  int32_t halfmove_clock;
+  int32_t search_ply;
+  int32_t history_count;
+  // Records below this index were never written in this game (a set-up gave
+  // history_count a value); undo and the repetition walk stop here.
+  int32_t history_floor;
+  HashKey position_key;
+  UndoRecord history[HISTORY_SIZE];
+};
+
+extern Position position;
+
+struct MoveEntry {
+  Move move;
+  int32_t score;
+};
+
+constexpr int MOVE_STACK_SIZE = 2000;
+constexpr int MAX_PLY = 32;
+
+// Moves of ply p are move_stack[ply_begin[p] .. ply_end[p] - 1].
+extern MoveEntry move_stack[MOVE_STACK_SIZE];
+extern int ply_begin[MAX_PLY + 1];
+extern int ply_end[MAX_PLY + 1];
+
+// castle_rights &= CastleMask[from] & CastleMask[to] after every move.
+extern const int CastleMask[64];
+
+void setup_initial_board();
+void new_game(int clear_table);
+void clear_board();
+
+inline bool is_empty(Square s) { return position.board[s].colour == NO_COLOUR; }
+inline void set_square(Square s, int piece, int colour) {
+  position.board[s].piece = static_cast<int8_t>(piece);
+  position.board[s].colour = static_cast<int8_t>(colour);
+}
+inline void empty_square(Square s) { set_square(s, EMPTY, NO_COLOUR); }
+
+}  // namespace board

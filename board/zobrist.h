@@ -1,0 +1,25 @@
+// Position keys and the program's pseudo-random generator. The generator, its
+// seed and the fill order are part of the book file format: books store keys.
+#pragma once
+
+#include <cstdint>
+
+#include "board/types.h"
+
+namespace board {
+
+struct KeyTablesT {
+  HashKey piece[768];  // ((piece - 1) * 2 + colour) * 64 + square
+  HashKey ep[65];      // ep_square, NO_SQUARE included
+  HashKey castle[16];  // castle_rights
+  HashKey side;        // black to move
+};
+extern KeyTablesT KeyTables;
+
+void seed_rand15(uint32_t seed);
+int rand15();
+HashKey random64();
+void init_keys();
+HashKey compute_key();
+
+}  // namespace board

@@ -1,0 +1,74 @@
+// Book file: counting records from the file length and loading them into book memory.
+#include "book/bookfile.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace book {
+
+namespace {
+
+uint32_t read_le32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+void write_le32(uint32_t v, unsigned char* p) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+}  // namespace
+
+std::string book_header() { return std::string("[Book IO Version: ") + BOOK_IO_VERSION + "]"; }
+
+void encode_entry(const BookEntry& e, unsigned char out[16]) {
+  write_le32(e.key_low, out);
+  write_le32(e.key_high, out + 4);
+  write_le32(e.move, out + 8);
+  write_le32(e.reserved, out + 12);
+}
+
+BookEntry decode_entry(const unsigned char in[16]) {
+  return BookEntry{read_le32(in), read_le32(in + 4), read_le32(in + 8), read_le32(in + 12)};
+}
+
+int64_t count_book_entries(const std::string& file_name) {
+  if (file_name.empty()) return 1;
+  std::FILE* f = std::fopen(file_name.c_str(), "rb");
+  if (f == nullptr) return 1;
+  int64_t length = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
+  std::fclose(f);
+  if (length < 0) return 1;
+  return length / 16 - 1;
+}
+
+int load_book(const std::string& file_name) {
+  std::FILE* f = file_name.empty() ? nullptr : std::fopen(file_name.c_str(), "rb");
+  if (f == nullptr) {
+    std::printf("Book file %s not found.\n", file_name.c_str());
+    return 0;
+  }
+  unsigned char header[BOOK_HEADER_SIZE];
+  if (std::fread(header, 1, BOOK_HEADER_SIZE, f) != BOOK_HEADER_SIZE) {
+    std::fclose(f);
+    return 0;
+  }
+  if (std::memcmp(header + 18, BOOK_IO_VERSION, 4) != 0) {
+    std::fclose(f);
+    std::printf("Cannot read book file %s. The format is not supported by this version of Glimmerdrake.\n",
+                file_name.c_str());
+    std::printf("Please provide a book with IO version: %s\n\n", BOOK_IO_VERSION);
+    return 0;
+  }
+  unsigned char record[16];
+  for (int slot = 0; slot < book_count && book_entries != nullptr; ++slot) {
+    if (std::fread(record, 1, 16, f) != 16) break;
+    book_entries[slot] = decode_entry(record);
+  }
+  std::fclose(f);
+  std::printf("Opening book %s loaded!\n", file_name.c_str());
+  return 1;
+}
+
+}  // namespace book

@@ -1,0 +1,14 @@
+// Sets up the global position from a file in Forsyth-Edwards Notation.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace config {
+
+// 1 when the file could be opened (whatever it holds), 0 otherwise.
+int load_fen(const std::string& file_name);
+// Sets up the position from FEN text; the file loader's work without the file.
+void set_fen(std::string_view text);
+
+}  // namespace config

@@ -1,0 +1,88 @@
+// Settings reader: "#" followed by a key word and a value word; everything else is skipped.
+#include "config/settings.h"
+
+#include <climits>
+#include <cstdio>
+
+namespace config {
+
+int tt_megabytes = 4;
+std::string book_file_name = DEFAULT_BOOK_FILE_NAME;
+
+namespace {
+
+constexpr const char* Keys[2] = {"TRANSPOSITION_TABLE_MEMORY_MB", "OPENING_BOOK_FILENAME"};
+
+bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Reads a white-space-delimited word as "%s" does; false at end of file before a word.
+bool read_word(std::FILE* f, std::string& word) {
+  word.clear();
+  int c = std::fgetc(f);
+  while (c != EOF && is_space(c)) c = std::fgetc(f);
+  if (c == EOF) return false;
+  while (c != EOF && !is_space(c)) {
+    word.push_back(static_cast<char>(c));
+    c = std::fgetc(f);
+  }
+  if (c != EOF) std::ungetc(c, f);
+  return true;
+}
+
+}  // namespace
+
+int decimal_value(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && is_space(static_cast<unsigned char>(text[i]))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long long v = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    v = v * 10 + (text[i] - '0');
+    if (v > INT_MAX) v = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) v = -v;
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+int find_setting(std::string_view key) {
+  for (int i = 0; i < 2; ++i)
+    if (key == Keys[i]) return i;
+  return -1;
+}
+
+void apply_setting(std::string_view key, std::string_view value, bool use_default) {
+  switch (find_setting(key)) {
+    case 0: tt_megabytes = use_default ? 4 : decimal_value(value); break;
+    case 1: book_file_name = use_default ? std::string(DEFAULT_BOOK_FILE_NAME) : std::string(value); break;
+    default: break;
+  }
+}
+
+void read_settings(const std::string& file_name) {
+  bool seen[2] = {false, false};
+  std::FILE* f = std::fopen(file_name.c_str(), "r");
+  if (f == nullptr) {
+    std::printf("No %s file found - setting INI keys to default values.\n", file_name.c_str());
+    for (const char* key : Keys) apply_setting(key, "", true);
+    return;
+  }
+  std::printf("%s found. Loading engine attributes.\n", file_name.c_str());
+  std::string key, value;
+  for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) {
+    if (c != '#') continue;
+    if (!read_word(f, key)) break;  // a final "#" applies nothing
+    if (!read_word(f, value)) value.clear();
+    int index = find_setting(key);
+    if (index < 0) continue;
+    apply_setting(key, value, false);
+    seen[index] = true;
+  }
+  for (int i = 0; i < 2; ++i)
+    if (!seen[i]) apply_setting(Keys[i], "", true);
+  std::fclose(f);
+}
+
+}  // namespace config

@@ -1,0 +1,22 @@
+// The settings file: table size in megabytes and the opening-book file name.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace config {
+
+constexpr const char* SETTINGS_FILE_NAME = "glimmerdrake_5_00.ini";
+constexpr const char* DEFAULT_BOOK_FILE_NAME = "iccf10k.glw";
+
+extern int tt_megabytes;
+// Kept whole whatever its length: a long path is a legitimate setting.
+extern std::string book_file_name;
+
+void read_settings(const std::string& file_name);
+int find_setting(std::string_view key);
+void apply_setting(std::string_view key, std::string_view value, bool use_default);
+// Decimal conversion as the C library's atoi does it, clamped to the int range.
+int decimal_value(std::string_view text);
+
+}  // namespace config

@@ -1,0 +1,17 @@
+// Pawn structure and the king's neighbourhood: the two terms that look at more than one square.
+#pragma once
+
+namespace eval {
+
+constexpr int NO_PAWN_RANK = -16843010;  // every byte 0xFE: never within one of a rank
+
+// Per colour; index file + 1, so both edge files have an empty neighbour.
+extern int PawnFileCount[2][10];
+extern int PawnFileRank[2][10];
+extern int PawnTotal[2];
+
+void prepare_pawn_info();
+int evaluate_pawns(int colour);
+int king_safety(int colour);
+
+}  // namespace eval

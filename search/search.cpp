@@ -1,0 +1,134 @@
+// The recursive search: alpha-beta over all moves, quiescence over captures.
+#include "search/search.h"
+
+#include "board/attack.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "eval/evaluate.h"
+#include "search/limits.h"
+#include "search/tt.h"
+
+namespace search {
+
+using namespace board;
+
+Move PvTable[MAX_PLY][MAX_PLY];
+int pv_end[MAX_PLY];
+int on_pv_path = 0;
+int ab_nodes = 0, q_nodes = 0, max_q_ply = 0;
+int abort_search = 0;
+
+namespace {
+
+// Moves can be generated at ply p only while p + 1 < MAX_PLY; deeper nodes are leaves.
+constexpr int LAST_GENERATING_PLY = MAX_PLY - 2;
+
+int leaf_value(int alpha, int beta) {
+  int v = tt_probe(position.history_count, alpha, beta);
+  if (v == TT_MISS) {
+    v = quiescence_search(alpha, beta, QUIESCENCE_PLIES);
+    if (abort_search) return 0;
+    tt_store(0, position.history_count, v, TT_EXACT);
+  }
+  return v;
+}
+
+void record_pv(int ply, Move m) {
+  PvTable[ply][ply] = m;
+  for (int j = ply + 1; j < pv_end[ply + 1]; ++j) PvTable[ply][j] = PvTable[ply + 1][j];
+  pv_end[ply] = pv_end[ply + 1];
+}
+
+}  // namespace
+
+int pick_move(int index) {
+  int ply = position.search_ply;
+  int end = ply_end[ply];
+  if (index >= end) return index;
+  int best = PICK_FLOOR, chosen = index;
+  for (int j = index; j < end; ++j) {
+    if (move_stack[j].score > best) {
+      best = move_stack[j].score;
+      chosen = j;
+    }
+  }
+  if (chosen != index) {
+    MoveEntry tmp = move_stack[index];
+    move_stack[index] = move_stack[chosen];
+    move_stack[chosen] = tmp;
+  }
+  return chosen;
+}
+
+void boost_pv_move() {
+  int ply = position.search_ply;
+  on_pv_path = 0;
+  for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
+    if (move_stack[i].move == PvTable[0][ply]) {
+      on_pv_path = 1;
+      move_stack[i].score += PV_MOVE_BONUS;
+      return;
+    }
+  }
+}
+
+int search(int depth, int alpha, int beta) {
+  int ply = position.search_ply;
+  pv_end[ply] = ply;
+  ++ab_nodes;
+  poll_limits();
+  if (abort_search) return 0;
+
+  if (depth < 1 || ply > LAST_GENERATING_PLY) return leaf_value(alpha, beta);
+  if (ply != 0 && repetition_count() != 0) return 0;
+
+  generate_moves();
+  if (on_pv_path) boost_pv_move();
+
+  bool legal_found = false;
+  for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
+    pick_move(i);
+    Move m = move_stack[i].move;
+    if (make_move(m) == 0) continue;
+    legal_found = true;
+    int v = -search(depth - 1, -beta, -alpha);
+    unmake_move();
+    if (abort_search) return 0;
+    if (v >= beta) return beta;
+    if (v > alpha) {
+      alpha = v;
+      HistoryTable[from_square(m) * 64 + to_square(m)] += depth;
+      record_pv(ply, m);
+    }
+  }
+  if (!legal_found) return king_in_check(position.side_to_move) ? ply - MATE_VALUE : 0;
+  if (position.halfmove_clock >= 100) return 0;
+  return alpha;
+}
+
+int quiescence_search(int alpha, int beta, int qdepth) {
+  ++q_nodes;
+  poll_limits();
+  if (abort_search) return 0;
+  int e = eval::evaluate();
+  int ply = position.search_ply;
+  if (qdepth < 1 || ply > LAST_GENERATING_PLY) return e;
+  if (ply > max_q_ply) max_q_ply = ply;
+  if (e >= beta) return beta;
+  if (e > alpha) alpha = e;
+
+  generate_captures();
+  for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
+    pick_move(i);
+    if (make_move(move_stack[i].move) != 1) continue;
+    if (position.search_ply > max_q_ply) max_q_ply = position.search_ply;
+    int v = -quiescence_search(-beta, -alpha, qdepth - 1);
+    unmake_move();
+    if (abort_search) return 0;
+    if (v >= beta) return beta;
+    if (v > alpha) alpha = v;
+  }
+  return alpha;
+}
+
+}  // namespace search

@@ -1,0 +1,125 @@
+// Transposition table: allocation, probing with stamps and bounds, and diagnostics.
+#include "search/tt.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "board/position.h"
+#include "config/settings.h"
+
+namespace search {
+
+using config::tt_megabytes;
+
+int tt_entries = 0;
+int tt_peeks = 0, tt_hits = 0, tt_misses = 0;
+
+namespace {
+
+TTEntry* table = nullptr;
+
+TTEntry& slot() {
+  return table[board::position.position_key % static_cast<uint64_t>(tt_entries)];
+}
+
+uint32_t key_low() { return static_cast<uint32_t>(board::position.position_key); }
+uint32_t key_high() { return static_cast<uint32_t>(board::position.position_key >> 32); }
+
+}  // namespace
+
+int tt_entries_for(int megabytes) {
+  if (megabytes < 1) return 0;
+  double entries = static_cast<double>(megabytes) * 1000000.0 * (1.0 / 24.0);
+  if (entries >= 2147483647.0) return 0;
+  return static_cast<int>(entries);
+}
+
+bool tt_allocate() {
+  tt_entries = tt_entries_for(tt_megabytes);
+  if (tt_entries > 0) table = new (std::nothrow) TTEntry[static_cast<size_t>(tt_entries)];
+  if (table == nullptr) {
+    tt_entries = 0;
+    std::printf("Transposition table memory allocation failed!!!\n");
+    return false;
+  }
+  std::printf("Transposition table memory allocated.\n");
+  std::printf("Table size: %d\tTable memory footprint: %d MB\n", tt_entries, tt_megabytes);
+  return true;
+}
+
+void tt_init() {
+  if (tt_megabytes < 1) {
+    std::printf("Transposition table size of %d MB is below 1 MB - using %d MB.\n", tt_megabytes,
+                TT_DEFAULT_MEGABYTES);
+    tt_megabytes = TT_DEFAULT_MEGABYTES;
+  }
+  if (!tt_allocate()) {
+    std::fflush(stdout);
+    std::exit(1);
+  }
+}
+
+void tt_release() {
+  delete[] table;
+  table = nullptr;
+  tt_entries = 0;
+  std::printf("Transposition table memory freed.\n");
+  std::fflush(stdout);
+}
+
+void tt_clear() {
+  for (int i = 0; i < tt_entries; ++i) table[i] = TTEntry{};
+}
+
+void tt_store(int move, int stamp, int value, int bound) {
+  if (table == nullptr) return;
+  slot() = TTEntry{key_low(), key_high(), stamp, bound, value, move};
+}
+
+int tt_probe(int stamp, int alpha, int beta) {
+  ++tt_peeks;
+  ++tt_hits;
+  if (table != nullptr) {
+    const TTEntry& e = slot();
+    if (e.key_low == key_low() && e.key_high == key_high() && e.stamp >= stamp) {
+      if (e.bound == TT_EXACT) return e.value;
+      if (e.bound == TT_UPPER && e.value <= alpha) return alpha;
+      if (e.bound == TT_LOWER && e.value >= beta) return beta;
+    }
+  }
+  --tt_hits;
+  ++tt_misses;
+  return TT_MISS;
+}
+
+void tt_print_stats() {
+  std::printf("TTablePeeks: %d, TTableHits: %d, TTableMisses: %d\n", tt_peeks, tt_hits, tt_misses);
+}
+
+void tt_clear_stats() { tt_peeks = tt_hits = tt_misses = 0; }
+
+void tt_print_occupancy() {
+  int h = board::position.history_count;
+  int lo = h - 20 < 0 ? 0 : h - 20;
+  int hi = h + 20;
+  int counts[40] = {};
+  int total = 0;
+  for (int j = lo; j < hi; ++j) {
+    for (int i = 0; i < tt_entries; ++i) {
+      const TTEntry& e = table[i];
+      if ((e.key_low != 0 || e.key_high != 0) && e.stamp == j) {
+        ++counts[j - lo];
+        ++total;
+      }
+    }
+  }
+  for (int j = lo; j < hi; ++j) {
+    std::printf("hply %3d: %10d     ", j, counts[j - lo]);
+    if (j % 3 == 0) std::printf("\n");
+  }
+  std::printf("\nTotal entries: %d\tTable size: %d\tTable memory footprint: %d MB\n", total,
+              tt_entries, tt_megabytes);
+}
+
+}  // namespace search

@@ -1,0 +1,41 @@
+// Direct-mapped transposition table of quiescence results at the search's leaves.
+#pragma once
+
+#include <cstdint>
+
+namespace search {
+
+struct TTEntry {
+  uint32_t key_low;
+  uint32_t key_high;
+  int32_t stamp;  // history_count when stored
+  int32_t bound;  // TT_EXACT, TT_UPPER or TT_LOWER
+  int32_t value;  // for the side to move in that position
+  int32_t move;   // always written 0
+};
+static_assert(sizeof(TTEntry) == 24, "the table is sized in 24-byte entries");
+
+constexpr int TT_EXACT = 0;
+constexpr int TT_UPPER = 1;
+constexpr int TT_LOWER = 2;
+constexpr int TT_MISS = -900000000;
+constexpr int TT_DEFAULT_MEGABYTES = 4;
+
+extern int tt_entries;
+extern int tt_peeks, tt_hits, tt_misses;
+
+// Entries for a size in megabytes of 1,000,000 bytes; 0 when the size gives none
+// or the arithmetic would overflow.
+int tt_entries_for(int megabytes);
+// Returns false (after printing the failure line) when memory cannot be had.
+bool tt_allocate();
+void tt_init();
+void tt_release();
+void tt_clear();
+void tt_store(int move, int stamp, int value, int bound);
+int tt_probe(int stamp, int alpha, int beta);
+void tt_print_stats();
+void tt_clear_stats();
+void tt_print_occupancy();
+
+}  // namespace search
