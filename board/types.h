@@ -12,6 +12,19 @@ constexpr Square NO_SQUARE = 64;
 enum PieceCode : int { EMPTY = 0, PAWN = 1, KNIGHT = 2, BISHOP = 3, ROOK = 4, QUEEN = 5, KING = 6 };
 enum ColourCode : int { WHITE = 0, BLACK = 1, NO_COLOUR = 2 };
 
+// Upper-case piece letter (P N B R Q K) to its PieceCode; EMPTY for any other character.
+constexpr int piece_from_letter(char upper) {
+  switch (upper) {
+    case 'P': return PAWN;
+    case 'N': return KNIGHT;
+    case 'B': return BISHOP;
+    case 'R': return ROOK;
+    case 'Q': return QUEEN;
+    case 'K': return KING;
+    default: return EMPTY;
+  }
+}
+
 constexpr int file_of(Square s) { return s & 7; }
 constexpr int rank_of(Square s) { return s >> 3; }
 constexpr bool on_board(int s) { return s >= 0 && s < 64; }

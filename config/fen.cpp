@@ -20,18 +20,6 @@ constexpr size_t FEN_READ_LIMIT = 256;
 // A clock beyond any real game; keeps the counter far from overflow.
 constexpr int MAX_HALFMOVE_CLOCK = 10000;
 
-int piece_of_letter(char upper) {
-  switch (upper) {
-    case 'P': return PAWN;
-    case 'N': return KNIGHT;
-    case 'B': return BISHOP;
-    case 'R': return ROOK;
-    case 'Q': return QUEEN;
-    case 'K': return KING;
-    default: return EMPTY;
-  }
-}
-
 // Returns the index just past the placement field.
 size_t read_placement(std::string_view text) {
   int rank = 7, file = 0;
@@ -45,7 +33,7 @@ size_t read_placement(std::string_view text) {
       file += c - '0';
     } else {
       bool black = c >= 'a' && c <= 'z';
-      int piece = piece_of_letter(black ? static_cast<char>(c - 32) : c);
+      int piece = piece_from_letter(black ? static_cast<char>(c - 32) : c);
       if (piece != EMPTY && rank >= 0 && file < 8) set_square(rank * 8 + file, piece, black ? BLACK : WHITE);
       ++file;
     }

@@ -49,9 +49,7 @@ void place_piece(std::string_view word) {
     colour = BLACK;
     c = static_cast<char>(c - 32);
   }
-  int piece = EMPTY;
-  for (int p = PAWN; p <= KING; ++p)
-    if (PIECE_LETTERS[p] == c) piece = p;
+  int piece = piece_from_letter(c);
   Square s = word.size() >= 4 ? square_from_text(word[2], word[3]) : NO_SQUARE;
   if (piece == EMPTY || s == NO_SQUARE) {
     std::printf("Invalid syntax\n");

@@ -69,15 +69,11 @@ void set_benchmark_position() {
   // 1rb2rk1/p4ppp/1p1qp1n1/3n2N1/2pP4/2P3P1/PPQ2PBP/R1B1R1K1 w - - 0 1, rank 1 first.
   static constexpr const char* Ranks[8] = {"R.B.R.K.", "PPQ..PBP", "..P...P.", "..pP....",
                                            "...n..N.", ".p.qp.n.", "p....ppp", ".rb..rk."};
-  static constexpr const char* Letters = ".PNBRQK";
   for (Square s = 0; s < 64; ++s) {
     char c = Ranks[rank_of(s)][file_of(s)];
     int colour = c == '.' ? NO_COLOUR : (c >= 'a' ? BLACK : WHITE);
     char upper = c >= 'a' ? static_cast<char>(c - 32) : c;
-    int piece = EMPTY;
-    for (int p = PAWN; p <= KING; ++p)
-      if (Letters[p] == upper) piece = p;
-    set_square(s, piece, colour);
+    set_square(s, piece_from_letter(upper), colour);
   }
   position.side_to_move = WHITE;
   position.other_side = BLACK;

@@ -1,0 +1,220 @@
+// make_move / unmake_move: castling conditions, special moves, rights and the history floor.
+#include <cstring>
+#include <string>
+
+#include "board/coord.h"
+#include "board/makemove.h"
+#include "board/position.h"
+#include "support/engine_fixture.h"
+
+using namespace board;
+using testing_support::set_position;
+
+namespace {
+
+// Everything make_move may touch, except the history records themselves.
+struct Snapshot {
+  BoardSquare board[64];
+  int side, other, rights, ep, clock, ply, count;
+  HashKey key;
+  bool operator==(const Snapshot& o) const {
+    return std::memcmp(board, o.board, sizeof board) == 0 && side == o.side && other == o.other &&
+           rights == o.rights && ep == o.ep && clock == o.clock && ply == o.ply && count == o.count &&
+           key == o.key;
+  }
+};
+
+Snapshot snapshot() {
+  Snapshot s;
+  std::memcpy(s.board, position.board, sizeof s.board);
+  s.side = position.side_to_move;
+  s.other = position.other_side;
+  s.rights = position.castle_rights;
+  s.ep = position.ep_square;
+  s.clock = position.halfmove_clock;
+  s.ply = position.search_ply;
+  s.count = position.history_count;
+  s.key = position.position_key;
+  return s;
+}
+
+int play(const char* text) {
+  Move m = find_coordinate_move(text);
+  return m == 0 ? -1 : make_move(m);
+}
+
+bool holds(const char* square, int piece, int colour) {
+  const BoardSquare& b = position.board[square_from_text(square[0], square[1])];
+  return b.piece == piece && b.colour == colour;
+}
+
+struct CastleCase {
+  const char* fen;
+  const char* move;
+  int legal;
+};
+
+}  // namespace
+
+class MakeMoveTest : public testing_support::EngineTest {};
+
+TEST_F(MakeMoveTest, CastlingConditions) {
+  const CastleCase cases[] = {
+      {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", 1},
+      {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1c1", 1},
+      {"4k3/8/8/8/8/8/5r2/R3K2R w KQ - 0 1", "e1g1", 0},   // f1 attacked
+      {"4k3/8/8/8/8/8/6r1/R3K2R w KQ - 0 1", "e1g1", 0},   // g1 attacked
+      {"4k3/8/8/8/8/8/4r3/R3K2R w KQ - 0 1", "e1g1", 0},   // in check
+      {"4k3/8/8/8/8/8/1r6/R3K2R w KQ - 0 1", "e1c1", 1},   // b1 attacked is fine
+      {"4k3/8/8/8/8/8/8/RN2K2R w KQ - 0 1", "e1c1", 0},    // b1 occupied
+      {"4k3/8/8/8/8/8/8/R3KB1R w KQ - 0 1", "e1g1", 0},    // f1 occupied
+      {"r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", "e8c8", 1},
+      {"r3k2r/8/8/8/8/8/3R4/4K3 b kq - 0 1", "e8c8", 0},   // d8 attacked
+      // Rights that the board does not back up are refused.
+      {"4k3/8/8/8/8/8/8/4K3 w KQ - 0 1", "e1g1", 0},
+      {"4k3/8/8/8/8/8/8/R3K1N1 w KQ - 0 1", "e1g1", 0},   // no rook on h1
+      {"4k3/8/8/8/8/8/8/R2K3R w KQ - 0 1", "e1g1", 0},    // no king on e1
+  };
+  for (const CastleCase& c : cases) {
+    set_position(c.fen);
+    Snapshot before = snapshot();
+    EXPECT_EQ(play(c.move), c.legal) << c.fen << " " << c.move;
+    if (c.legal != 1) {
+      EXPECT_TRUE(snapshot() == before) << c.fen;
+    }
+  }
+}
+
+TEST_F(MakeMoveTest, CastlingMovesTheRookAndUnmakeRestoresIt) {
+  set_position("4k3/8/8/8/8/8/8/R3K2R w KQ - 5 1");
+  Snapshot before = snapshot();
+  ASSERT_EQ(play("e1g1"), 1);
+  EXPECT_TRUE(holds("g1", KING, WHITE));
+  EXPECT_TRUE(holds("f1", ROOK, WHITE));
+  EXPECT_TRUE(holds("h1", EMPTY, NO_COLOUR));
+  EXPECT_TRUE(holds("e1", EMPTY, NO_COLOUR));
+  EXPECT_EQ(position.castle_rights & 3, 0);
+  EXPECT_EQ(position.ep_square, NO_SQUARE);
+  EXPECT_EQ(position.halfmove_clock, 6);
+  unmake_move();
+  EXPECT_TRUE(snapshot() == before);
+}
+
+TEST_F(MakeMoveTest, EnPassantSquareLifecycle) {
+  ASSERT_EQ(play("e2e4"), 1);
+  EXPECT_EQ(position.ep_square, 20);
+  ASSERT_EQ(play("g8f6"), 1);
+  EXPECT_EQ(position.ep_square, NO_SQUARE);
+}
+
+TEST_F(MakeMoveTest, EnPassantCaptureAndUnmake) {
+  set_position("4k3/3p4/8/4P3/8/8/8/4K3 b - - 0 1");
+  ASSERT_EQ(play("d7d5"), 1);
+  EXPECT_EQ(position.ep_square, 43);
+  position.search_ply = 0;  // as the console leaves it after a move
+  Snapshot before = snapshot();
+  ASSERT_EQ(play("e5d6"), 1);
+  EXPECT_TRUE(holds("d5", EMPTY, NO_COLOUR));
+  EXPECT_TRUE(holds("d6", PAWN, WHITE));
+  unmake_move();
+  EXPECT_TRUE(snapshot() == before);
+  EXPECT_TRUE(holds("d5", PAWN, BLACK));
+  EXPECT_TRUE(holds("e5", PAWN, WHITE));
+  EXPECT_TRUE(holds("d6", EMPTY, NO_COLOUR));
+}
+
+TEST_F(MakeMoveTest, CapturePromotionAndUnmake) {
+  set_position("3rk3/4P3/8/8/8/8/8/4K3 w - - 0 1");
+  Snapshot before = snapshot();
+  ASSERT_EQ(play("e7d8q"), 1);
+  EXPECT_TRUE(holds("d8", QUEEN, WHITE));
+  EXPECT_EQ(position.halfmove_clock, 0);
+  unmake_move();
+  EXPECT_TRUE(snapshot() == before);
+  EXPECT_TRUE(holds("e7", PAWN, WHITE));
+  EXPECT_TRUE(holds("d8", ROOK, BLACK));
+}
+
+TEST_F(MakeMoveTest, PinnedPieceIsRefusedWithoutTrace) {
+  set_position("4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1");
+  Snapshot before = snapshot();
+  EXPECT_EQ(play("e2c3"), 0);
+  EXPECT_TRUE(snapshot() == before);
+}
+
+TEST_F(MakeMoveTest, RightsFollowTheCastleMask) {
+  struct Case {
+    const char* fen;
+    const char* move;
+    int rights;
+  };
+  const Case cases[] = {
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "h8h5", 11},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1f1", 12},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "a8a1", 5},   // takes on a1: both a-file rights go
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "h1h8", 10},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8d8", 3},
+  };
+  for (const Case& c : cases) {
+    set_position(c.fen);
+    ASSERT_EQ(play(c.move), 1) << c.move;
+    EXPECT_EQ(position.castle_rights, c.rights) << c.fen << " " << c.move;
+  }
+}
+
+TEST_F(MakeMoveTest, RepetitionCountWalksTheReversibleMoves) {
+  const char* cycle[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(play(cycle[i]), 1);
+  EXPECT_EQ(repetition_count(), 1);
+  for (int i = 0; i < 8; ++i) ASSERT_EQ(play(cycle[i % 4]), 1);
+  EXPECT_EQ(repetition_count(), 3);
+  ASSERT_EQ(play("g1f3"), 1);
+  EXPECT_EQ(repetition_count(), 3);
+}
+
+TEST_F(MakeMoveTest, RepetitionNeedsMoreThanThreeReversiblePlies) {
+  set_position("4k3/8/8/8/8/8/8/4K3 w - - 3 1");
+  EXPECT_EQ(repetition_count(), 0);
+}
+
+TEST_F(MakeMoveTest, TryMoveLeavesThePositionAlone) {
+  Snapshot before = snapshot();
+  EXPECT_EQ(try_move(find_coordinate_move("e2e4")), 1);
+  EXPECT_EQ(try_move(find_coordinate_move("e1g1")), 0);
+  EXPECT_TRUE(snapshot() == before);
+}
+
+// A set-up claims earlier plies it never recorded: undo and the repetition walk stop there.
+TEST_F(MakeMoveTest, HistoryFloorAfterASetUp) {
+  set_position("4k3/8/8/8/8/8/8/4K2R w - - 60 30");
+  EXPECT_EQ(position.history_count, 29);
+  Snapshot before = snapshot();
+  unmake_move();
+  EXPECT_TRUE(snapshot() == before);
+  ASSERT_EQ(play("h1h2"), 1);
+  EXPECT_EQ(repetition_count(), 0);
+  unmake_move();
+  EXPECT_TRUE(snapshot() == before);
+  unmake_move();
+  EXPECT_TRUE(snapshot() == before);
+}
+
+TEST_F(MakeMoveTest, AbsurdMoveNumbersAreBounded) {
+  set_position("4k3/8/8/8/8/8/8/4K2R w - - 2147483647 2147483647");
+  EXPECT_LE(position.history_count, MAX_SETUP_HISTORY);
+  EXPECT_EQ(play("h1h2"), 1);
+  set_position("4k3/8/8/8/8/8/8/4K2R w - - -5 -9");
+  EXPECT_EQ(position.history_count, 0);
+  EXPECT_EQ(position.halfmove_clock, 0);
+}
+
+TEST_F(MakeMoveTest, FullHistoryRefusesInsteadOfOverrunning) {
+  position.history_count = HISTORY_SIZE;
+  position.history_floor = HISTORY_SIZE;
+  Snapshot before = snapshot();
+  position.search_ply = 0;
+  Move m = find_coordinate_move("e2e4");
+  EXPECT_EQ(make_move(m), 0);
+  EXPECT_TRUE(snapshot() == before);
+  new_game(0);
+}

@@ -1,0 +1,65 @@
+// Keys and the generator are part of the book format: reference values pin them.
+#include <cstring>
+
+#include "board/coord.h"
+#include "board/makemove.h"
+#include "board/position.h"
+#include "board/zobrist.h"
+#include "support/engine_fixture.h"
+
+using namespace board;
+using testing_support::set_position;
+
+class ZobristTest : public testing_support::EngineTest {
+ protected:
+  // Other tests draw from the generator; keys must not depend on that.
+  void TearDown() override { init_keys(); }
+};
+
+TEST_F(ZobristTest, GeneratorReferenceDraws) {
+  seed_rand15(12345);
+  for (int expected : {7584, 19164, 25795, 22125, 5828}) EXPECT_EQ(rand15(), expected);
+}
+
+TEST_F(ZobristTest, ReferenceKeys) {
+  init_keys();
+  EXPECT_EQ(KeyTables.piece[0], 0x4ACDB930E56E1DA0ull);
+  new_game(0);
+  EXPECT_EQ(position.position_key, 0x5B28478314A5305Eull);
+  EXPECT_EQ(position.position_key, 6568578684832526430ull);
+  ASSERT_EQ(make_move(find_coordinate_move("e2e4")), 1);
+  EXPECT_EQ(position.position_key, 0x5B61F487B1D62AB2ull);
+  EXPECT_EQ(compute_key(), position.position_key);
+}
+
+TEST_F(ZobristTest, FillingTwiceGivesTheSameTables) {
+  init_keys();
+  KeyTablesT first = KeyTables;
+  for (int i = 0; i < 100; ++i) rand15();
+  init_keys();
+  EXPECT_EQ(0, std::memcmp(&first, &KeyTables, sizeof first));
+}
+
+TEST_F(ZobristTest, TranspositionsShareAKey) {
+  new_game(0);
+  for (const char* m : {"g1f3", "g8f6", "b1c3"}) ASSERT_EQ(make_move(find_coordinate_move(m)), 1);
+  HashKey a = position.position_key;
+  new_game(0);
+  for (const char* m : {"b1c3", "g8f6", "g1f3"}) ASSERT_EQ(make_move(find_coordinate_move(m)), 1);
+  EXPECT_EQ(position.position_key, a);
+}
+
+TEST_F(ZobristTest, SideToMoveDiffersByTheSideKeyOnly) {
+  set_position("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+  HashKey white = position.position_key;
+  set_position("4k3/8/8/8/8/8/8/4K2R b K - 0 1");
+  EXPECT_EQ(white ^ position.position_key, KeyTables.side);
+}
+
+TEST_F(ZobristTest, EnPassantSquareAlwaysCounts) {
+  set_position("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+  HashKey with_ep = position.position_key;
+  EXPECT_EQ(with_ep, 0x5B61F487B1D62AB2ull);
+  set_position("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
+  EXPECT_EQ(with_ep ^ position.position_key, KeyTables.ep[20] ^ KeyTables.ep[NO_SQUARE]);
+}
