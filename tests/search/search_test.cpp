@@ -1,0 +1,234 @@
+// Search: mates, draws, move selection, the ply bound and abandoning a search.
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/coord.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "board/position.h"
+#include "console/gameend.h"
+#include "search/driver.h"
+#include "search/limits.h"
+#include "search/search.h"
+#include "search/tt.h"
+#include "support/engine_fixture.h"
+
+using namespace board;
+using namespace search;
+using testing_support::capture_stdout;
+using testing_support::set_position;
+
+namespace {
+
+struct Line {
+  int depth = 0, score = 0;
+  std::vector<std::string> pv;
+};
+
+// Runs the driver in protocol mode and parses its thinking lines.
+std::vector<Line> think(int depth) {
+  int saved = depth_limit;
+  depth_limit = depth;
+  std::string out = capture_stdout([] { choose_move(OUTPUT_PROTOCOL); });
+  depth_limit = saved;
+  std::vector<Line> lines;
+  std::istringstream in(out);
+  std::string text;
+  while (std::getline(in, text)) {
+    std::istringstream fields(text);
+    Line l;
+    int centis, nodes;
+    fields >> l.depth >> l.score >> centis >> nodes;
+    std::string m;
+    while (fields >> m) l.pv.push_back(m);
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+bool play(const std::string& text) {
+  Move m = find_coordinate_move(text);
+  if (m == 0 || make_move(m) == 0) return false;
+  position.search_ply = 0;
+  return true;
+}
+
+struct MateCase {
+  const char* fen;
+  int plies;  // the mate lands on this ply
+};
+
+}  // namespace
+
+class SearchTest : public testing_support::EngineTest {
+ protected:
+  void TearDown() override { search_limits = SearchLimits{}; }
+};
+
+// The variation ends one move short of the mate when the mated node is a leaf of the
+// iteration; playing it and letting the engine find the last move must mate.
+TEST_F(SearchTest, FindsMatesWithTheirDistance) {
+  const MateCase cases[] = {
+      {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 1},
+      {"7k/8/5K2/8/8/8/8/6R1 w - - 0 1", 3},
+      {"2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1", 3},
+      {"r3q1kr/ppp5/3p2pQ/8/3PP1b1/5R2/PPP3P1/5RK1 w - - 0 1", 5},
+      {"4r1k1/5bpp/2p5/3pr3/8/1B3pPq/PPR2P2/2R2QK1 b - - 0 1", 5},
+  };
+  for (const MateCase& c : cases) {
+    set_position(c.fen);
+    auto lines = think(c.plies + 1);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().score, MATE_VALUE - c.plies) << c.fen;
+    for (const std::string& m : lines.back().pv) ASSERT_TRUE(play(m)) << c.fen << " " << m;
+    if (static_cast<int>(lines.back().pv.size()) < c.plies) {
+      auto last = think(1);
+      ASSERT_FALSE(last.empty());
+      ASSERT_TRUE(play(last.back().pv.at(0)));
+    }
+    std::string result = capture_stdout([] { console::check_game_end(); });
+    EXPECT_TRUE(result == "1-0 {-White mates-}\n" || result == "0-1 {-Black mates-}\n") << c.fen;
+  }
+}
+
+TEST_F(SearchTest, CheckmatedRootScoresMinusMate) {
+  set_position("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
+  PvTable[0][0] = 0;
+  position.search_ply = 0;
+  EXPECT_EQ(search::search(2, -ROOT_BOUND, ROOT_BOUND), -MATE_VALUE);
+  EXPECT_EQ(pv_end[0], 0);
+}
+
+TEST_F(SearchTest, StalemateScoresZero) {
+  set_position("7k/5Q2/5K2/8/8/8/8/8 b - - 0 1");
+  position.search_ply = 0;
+  EXPECT_EQ(search::search(3, -ROOT_BOUND, ROOT_BOUND), 0);
+  auto lines = think(2);
+  EXPECT_EQ(PvTable[0][0], 0u);
+}
+
+TEST_F(SearchTest, RepetitionBelowTheRootIsADraw) {
+  // White is a queen down, so only the repetition rule can make the score 0.
+  set_position("4k3/8/8/8/8/8/q7/4K1N1 w - - 10 40");
+  for (const char* m : {"g1f3", "e8d8", "f3g1", "d8e8"}) ASSERT_TRUE(play(m));
+  std::memset(pv_end, 0, sizeof pv_end);
+  position.search_ply = 0;
+  EXPECT_LT(search::search(2, -ROOT_BOUND, ROOT_BOUND), -500) << "the root is never a repetition";
+  position.search_ply = 1;
+  EXPECT_EQ(search::search(2, -ROOT_BOUND, ROOT_BOUND), 0);
+  EXPECT_LT(search::search(0, -ROOT_BOUND, ROOT_BOUND), -500) << "a leaf is evaluated";
+  position.search_ply = 0;
+}
+
+TEST_F(SearchTest, FiftyMoveCounterEndsTheSearchWithoutACutoff) {
+  set_position("4k3/8/8/8/8/8/8/R3K3 w - - 100 80");
+  position.search_ply = 0;
+  EXPECT_EQ(search::search(2, -ROOT_BOUND, ROOT_BOUND), 0);
+  EXPECT_EQ(search::search(2, -ROOT_BOUND, -500), -500) << "a beta cut-off still returns beta";
+}
+
+TEST_F(SearchTest, PickMoveSelection) {
+  position.search_ply = 0;
+  ply_begin[0] = 0;
+  ply_end[0] = 4;
+  const int scores[4] = {3, 9, 9, 1};
+  for (int i = 0; i < 4; ++i) move_stack[i] = {static_cast<Move>(i + 1), scores[i]};
+  EXPECT_EQ(pick_move(0), 1) << "ties go to the entry nearest the index";
+  EXPECT_EQ(move_stack[0].move, 2u);
+  EXPECT_EQ(move_stack[1].move, 1u);
+  for (int i = 0; i < 4; ++i) move_stack[i] = {static_cast<Move>(i + 1), PICK_FLOOR};
+  EXPECT_EQ(pick_move(0), 0);
+  EXPECT_EQ(pick_move(4), 4);
+}
+
+TEST_F(SearchTest, BoostPvMoveMarksOnlyAPresentMove) {
+  position.search_ply = 0;
+  generate_moves();
+  std::vector<MoveEntry> before(move_stack + ply_begin[0], move_stack + ply_end[0]);
+  PvTable[0][0] = 12345;  // not among the moves
+  on_pv_path = 1;
+  boost_pv_move();
+  EXPECT_EQ(on_pv_path, 0);
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(move_stack[i].score, before[i].score);
+  PvTable[0][0] = move_stack[9].move;
+  boost_pv_move();
+  EXPECT_EQ(on_pv_path, 1);
+  EXPECT_EQ(move_stack[9].score, before[9].score + PV_MOVE_BONUS);
+}
+
+TEST_F(SearchTest, LeafHitAnswersWithoutQuiescence) {
+  position.search_ply = 0;
+  tt_store(0, position.history_count, 77, TT_EXACT);
+  q_nodes = 0;
+  EXPECT_EQ(search::search(0, -100, 100), 77);
+  EXPECT_EQ(q_nodes, 0);
+}
+
+TEST_F(SearchTest, QuiescenceDepthZeroIsTheRawEvaluation) {
+  set_position("4k3/8/8/8/8/8/8/Q3K3 w - - 0 1");
+  position.search_ply = 0;
+  int raw = quiescence_search(-ROOT_BOUND, ROOT_BOUND, 0);
+  EXPECT_GT(raw, 100);
+  EXPECT_EQ(quiescence_search(-10, 10, 0), raw) << "no window applied at qdepth 0";
+  EXPECT_EQ(quiescence_search(-10, 10, 1), 10);
+}
+
+// Nodes at the last plies the per-ply arrays hold are resolved as leaves, never overrun.
+TEST_F(SearchTest, PlyBoundTurnsDeepNodesIntoLeaves) {
+  set_position("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 0 1");
+  HashKey key = position.position_key;
+  for (int start : {24, 28, 30, 31}) {
+    position.search_ply = start;
+    max_q_ply = 0;
+    search::search(4, -ROOT_BOUND, ROOT_BOUND);
+    EXPECT_EQ(position.search_ply, start);
+    EXPECT_EQ(position.position_key, key);
+    EXPECT_LT(max_q_ply, MAX_PLY);
+  }
+  position.search_ply = 0;
+}
+
+// A spent limit abandons the running iteration: every move is taken back and the
+// last completed iteration's move (or a better fully searched one) stays.
+TEST_F(SearchTest, NodeLimitAbandonsTheSearchCleanly) {
+  console::set_benchmark_position();
+  HashKey key = position.position_key;
+  int count = position.history_count;
+  search_limits.use_nodes = true;
+  search_limits.nodes = 300000;
+  auto lines = think(20);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_LT(lines.size(), 20u);
+  EXPECT_EQ(position.search_ply, 0);
+  EXPECT_EQ(position.history_count, count);
+  EXPECT_EQ(position.position_key, key);
+  EXPECT_NE(PvTable[0][0], 0u);
+  EXPECT_EQ(try_move(PvTable[0][0]), 1);
+}
+
+TEST_F(SearchTest, TimeLimitAbandonsTheSearch) {
+  console::set_benchmark_position();
+  search_limits.use_time = true;
+  search_limits.hard_ms = 200;
+  search_limits.soft_ms = 200;
+  auto lines = think(30);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_LT(lines.size(), 30u);
+  EXPECT_EQ(position.search_ply, 0);
+  EXPECT_EQ(try_move(PvTable[0][0]), 1);
+}
+
+TEST_F(SearchTest, SameInputSameOutput) {
+  console::set_benchmark_position();
+  tt_clear();
+  auto first = think(4);
+  tt_clear();
+  auto second = think(4);
+  ASSERT_EQ(first.size(), second.size());
+  for (size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(first[i].score, second[i].score);
+    EXPECT_EQ(first[i].pv, second[i].pv);
+  }
+}

@@ -1,0 +1,103 @@
+// Transposition table: sizing, stamps, bounds, replacement and the diagnostics.
+#include <string>
+
+#include "board/position.h"
+#include "config/settings.h"
+#include "search/tt.h"
+#include "support/engine_fixture.h"
+
+using namespace search;
+using testing_support::capture_stdout;
+using testing_support::set_position;
+
+class TTTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    tt_clear_stats();
+  }
+};
+
+TEST_F(TTTest, Sizing) {
+  EXPECT_EQ(tt_entries_for(4), 166666);
+  EXPECT_EQ(tt_entries_for(24), 1000000);
+  EXPECT_EQ(tt_entries_for(0), 0);
+  EXPECT_EQ(tt_entries_for(-3), 0);
+  EXPECT_EQ(tt_entries_for(100000000), 0) << "entry count would overflow";
+  EXPECT_EQ(tt_entries, 166666);
+}
+
+TEST_F(TTTest, StampDecidesWhetherAnEntryServes) {
+  tt_store(0, 10, 123, TT_EXACT);
+  EXPECT_EQ(tt_probe(10, -100, 100), 123);
+  EXPECT_EQ(tt_probe(9, -100, 100), 123);
+  EXPECT_EQ(tt_probe(11, -100, 100), TT_MISS);
+  EXPECT_EQ(tt_peeks, 3);
+  EXPECT_EQ(tt_hits, 2);
+  EXPECT_EQ(tt_misses, 1);
+}
+
+TEST_F(TTTest, Bounds) {
+  tt_store(0, 0, 50, TT_UPPER);
+  EXPECT_EQ(tt_probe(0, 40, 100), TT_MISS);
+  EXPECT_EQ(tt_probe(0, 60, 100), 60);
+  tt_store(0, 0, 50, TT_LOWER);
+  EXPECT_EQ(tt_probe(0, -100, 50), 50);
+  EXPECT_EQ(tt_probe(0, -100, 51), TT_MISS);
+  EXPECT_EQ(tt_hits, tt_peeks - tt_misses);
+}
+
+TEST_F(TTTest, SlotKeepsOnlyTheLaterOfTwoCongruentKeys) {
+  board::HashKey first = board::position.position_key;
+  tt_store(0, 0, 1, TT_EXACT);
+  board::position.position_key = first + static_cast<board::HashKey>(tt_entries);
+  tt_store(0, 0, 2, TT_EXACT);
+  EXPECT_EQ(tt_probe(0, -100, 100), 2);
+  board::position.position_key = first;
+  EXPECT_EQ(tt_probe(0, -100, 100), TT_MISS);
+}
+
+TEST_F(TTTest, ClearEmptiesTheTable) {
+  tt_store(0, 0, 7, TT_EXACT);
+  tt_clear();
+  EXPECT_EQ(tt_probe(0, -100, 100), TT_MISS);
+  board::new_game(0);
+  tt_store(0, 0, 7, TT_EXACT);
+  board::new_game(0);
+  EXPECT_EQ(tt_probe(0, -100, 100), 7) << "new_game(0) keeps the table";
+  board::new_game(1);
+  EXPECT_EQ(tt_probe(0, -100, 100), TT_MISS);
+}
+
+TEST_F(TTTest, StatsLine) {
+  std::string out = capture_stdout([] { tt_print_stats(); });
+  EXPECT_EQ(out, "TTablePeeks: 0, TTableHits: 0, TTableMisses: 0\n");
+}
+
+TEST_F(TTTest, OccupancyWindowAtTheStart) {
+  tt_store(0, 0, 1, TT_EXACT);
+  std::string out = capture_stdout([] { tt_print_occupancy(); });
+  std::string expected = "hply   0:          1     \n";
+  for (int j = 1; j < 20; ++j) {
+    char cell[64];
+    std::snprintf(cell, sizeof cell, "hply %3d: %10d     ", j, 0);
+    expected += cell;
+    if (j % 3 == 0) expected += "\n";
+  }
+  expected += "\nTotal entries: 1\tTable size: 166666\tTable memory footprint: 4 MB\n";
+  EXPECT_EQ(out, expected);
+}
+
+TEST_F(TTTest, OccupancyWindowAroundThirty) {
+  board::position.history_count = 30;
+  tt_store(0, 9, 1, TT_EXACT);  // outside the window 10..49
+  board::position.position_key ^= 1;
+  tt_store(0, 49, 1, TT_EXACT);
+  std::string out = capture_stdout([] { tt_print_occupancy(); });
+  EXPECT_EQ(out.find("hply   9"), std::string::npos);
+  EXPECT_NE(out.find("hply  10:"), std::string::npos);
+  EXPECT_NE(out.find("hply  49:          1"), std::string::npos);
+  EXPECT_EQ(out.find("hply  50"), std::string::npos);
+  EXPECT_NE(out.find("\nTotal entries: 1\t"), std::string::npos);
+  board::new_game(1);
+}
