@@ -115,7 +115,7 @@ TEST_F(SearchTest, RepetitionBelowTheRootIsADraw) {
   for (const char* m : {"g1f3", "e8d8", "f3g1", "d8e8"}) ASSERT_TRUE(play(m));
   std::memset(pv_end, 0, sizeof pv_end);
   position.search_ply = 0;
-  EXPECT_LT(search::search(2, -ROOT_BOUND, ROOT_BOUND), -500) << "the root is never a repetition";
+  EXPECT_EQ(search::search(2, -ROOT_BOUND, ROOT_BOUND), 0) << "the side behind heads for the repetition";
   position.search_ply = 1;
   EXPECT_EQ(search::search(2, -ROOT_BOUND, ROOT_BOUND), 0);
   EXPECT_LT(search::search(0, -ROOT_BOUND, ROOT_BOUND), -500) << "a leaf is evaluated";
