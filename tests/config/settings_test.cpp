@@ -1,0 +1,84 @@
+// Settings file: "#" key value pairs, defaults, repeats and odd text.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "config/settings.h"
+#include "support/engine_fixture.h"
+
+using testing_support::capture_stdout;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+  const char* text;
+  int megabytes;
+  std::string book;
+};
+
+struct Result {
+  int megabytes;
+  std::string book;
+  std::string printed;
+};
+
+Result read_text(const std::string& text) {
+  fs::path p = fs::temp_directory_path() / ("gd_settings_" + std::to_string(::getpid()) + ".ini");
+  std::ofstream(p, std::ios::binary) << text;
+  config::tt_megabytes = -99;
+  config::book_file_name = "stale";
+  std::string printed = capture_stdout([&] { config::read_settings(p.string()); });
+  fs::remove(p);
+  return {config::tt_megabytes, config::book_file_name, printed};
+}
+
+}  // namespace
+
+TEST(Settings, MissingFileGivesDefaults) {
+  std::string printed = capture_stdout([] { config::read_settings("/nonexistent/dir/x.ini"); });
+  EXPECT_EQ(printed, "No /nonexistent/dir/x.ini file found - setting INI keys to default values.\n");
+  EXPECT_EQ(config::tt_megabytes, 4);
+  EXPECT_EQ(config::book_file_name, "iccf10k.glw");
+}
+
+TEST(Settings, Cases) {
+  const std::string long_name(300, 'b');
+  const Case cases[] = {
+      {"#OPENING_BOOK_FILENAME my.glw\n", 4, "my.glw"},
+      {"#TRANSPOSITION_TABLE_MEMORY_MB 32\n", 32, "iccf10k.glw"},
+      {"TRANSPOSITION_TABLE_MEMORY_MB 16\n", 4, "iccf10k.glw"},          // no "#"
+      {"#transposition_table_memory_mb 16\n", 4, "iccf10k.glw"},         // case matters
+      {"#TRANSPOSITION_TABLE_MEMORY_MB 8\n#TRANSPOSITION_TABLE_MEMORY_MB 16\n", 16, "iccf10k.glw"},
+      {"#TRANSPOSITION_TABLE_MEMORY_MB 8MB\n", 8, "iccf10k.glw"},
+      {"#  TRANSPOSITION_TABLE_MEMORY_MB\n\n  12 trailing words\n", 12, "iccf10k.glw"},
+      {"# a comment line\n#OPENING_BOOK_FILENAME b.glw", 4, "b.glw"},
+      {"#TRANSPOSITION_TABLE_MEMORY_MB", 0, "iccf10k.glw"},              // value missing
+      {"#OPENING_BOOK_FILENAME", 4, ""},
+      {"#TRANSPOSITION_TABLE_MEMORY_MB many\n", 0, "iccf10k.glw"},
+      {"#TRANSPOSITION_TABLE_MEMORY_MB -5\n", -5, "iccf10k.glw"},
+      {"#TRANSPOSITION_TABLE_MEMORY_MB 99999999999999999999\n", 2147483647, "iccf10k.glw"},
+      {"#OPENING_BOOK_FILENAME x.glw\n#", 4, "x.glw"},                  // final "#" applies nothing
+      {"", 4, "iccf10k.glw"},
+  };
+  for (const Case& c : cases) {
+    Result r = read_text(c.text);
+    EXPECT_EQ(r.megabytes, c.megabytes) << c.text;
+    EXPECT_EQ(r.book, c.book) << c.text;
+    EXPECT_NE(r.printed.find("found. Loading engine attributes.\n"), std::string::npos);
+  }
+  Result r = read_text("#OPENING_BOOK_FILENAME " + long_name);
+  EXPECT_EQ(r.book, long_name) << "a long path is kept whole";
+}
+
+TEST(Settings, DecimalConversion) {
+  struct {
+    const char* text;
+    int value;
+  } cases[] = {{"42", 42}, {"  7x", 7}, {"+3", 3}, {"-12", -12}, {"", 0}, {"x1", 0}, {"-99999999999", -2147483647 - 1}};
+  for (const auto& c : cases) EXPECT_EQ(config::decimal_value(c.text), c.value) << c.text;
+}

@@ -1,0 +1,124 @@
+// Board diagram, move text, placement, game-end lines, listings and the benchmark position.
+#include <string>
+
+#include "board/coord.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "board/position.h"
+#include "board/zobrist.h"
+#include "console/display.h"
+#include "console/gameend.h"
+#include "support/engine_fixture.h"
+
+using namespace board;
+using namespace console;
+using testing_support::capture_stdout;
+using testing_support::set_position;
+
+class ConsoleTest : public testing_support::EngineTest {};
+
+TEST_F(ConsoleTest, InitialDiagram) {
+  std::string out = capture_stdout([] { display_board(); });
+  EXPECT_EQ(out,
+            "\n\n\t8  r n b q k b n r \n\t7  p p p p p p p p \n\t6  . . . . . . . . \n"
+            "\t5  . . . . . . . . \n\t4  . . . . . . . . \n\t3  . . . . . . . . \n"
+            "\t2  P P P P P P P P \n\t1  R N B Q K B N R \n\n\t   a b c d e f g h\n\n\n");
+}
+
+TEST_F(ConsoleTest, MoveText) {
+  EXPECT_STREQ(move_to_text(pack_move(12, 28, 0, MF_PAWN | MF_PAWN_DOUBLE)), "e2e4");
+  EXPECT_STREQ(move_to_text(pack_move(60, 58, 0, MF_CASTLE)), "e8c8");
+  EXPECT_STREQ(move_to_text(pack_move(8, 1, KNIGHT, MF_PAWN | MF_CAPTURE | MF_PROMOTE)), "a2b1n");
+  EXPECT_STREQ(move_to_text(pack_move(52, 60, QUEEN, MF_PAWN | MF_PROMOTE)), "e7e8q");
+  EXPECT_STREQ(move_to_text(pack_move(4, 6, 5, MF_CASTLE)), "e1g1") << "promote byte ignored";
+  const char* first = move_to_text(pack_move(0, 8, 0, 0));
+  move_to_text(pack_move(1, 9, 0, 0));
+  EXPECT_STREQ(first, "b1b2") << "one shared buffer";
+}
+
+TEST_F(ConsoleTest, Placement) {
+  struct Case {
+    const char* word;
+    Square square;
+    int piece, colour;
+  } cases[] = {{"P@d4", 27, PAWN, WHITE}, {"p@d4", 27, PAWN, BLACK}, {"K@e4", 28, KING, WHITE},
+               {"q@e2", 12, QUEEN, BLACK}, {"P@a8", 56, PAWN, WHITE}, {"nXh1", 7, KNIGHT, BLACK}};
+  for (const Case& c : cases) {
+    std::string out = capture_stdout([&] { place_piece(c.word); });
+    EXPECT_EQ(out, "") << c.word;
+    EXPECT_EQ(position.board[c.square].piece, c.piece) << c.word;
+    EXPECT_EQ(position.board[c.square].colour, c.colour) << c.word;
+    EXPECT_EQ(position.position_key, compute_key()) << "placement refreshes the key";
+  }
+}
+
+TEST_F(ConsoleTest, PlacementRefusals) {
+  HashKey key = position.position_key;
+  for (const char* word : {"X@d4", "7@d4", "@", "P@", "P@z9", "P@i1", "P@a0", "P@a9"}) {
+    EXPECT_EQ(capture_stdout([&] { place_piece(word); }), "Invalid syntax\n") << word;
+  }
+  EXPECT_EQ(position.position_key, key);
+  EXPECT_EQ(compute_key(), key);
+}
+
+TEST_F(ConsoleTest, GameEndLines) {
+  struct Case {
+    const char* fen;
+    const char* line;
+    int over;
+  } cases[] = {
+      {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", "0-1 {-Black mates-}\n", 1},
+      {"3R2k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "1-0 {-White mates-}\n", 1},
+      {"8/8/8/8/8/1q6/2k5/K7 w - - 0 1", "1/2-1/2 {-Stalemate-}\n", 1},
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 100 80", "1/2-1/2 {Draw by fifty move rule}\n", 1},
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 99 80", "", 0},
+      {"3R2k1/5ppp/8/8/8/8/8/6K1 b - - 100 80", "1-0 {-White mates-}\n", 1},
+  };
+  for (const Case& c : cases) {
+    set_position(c.fen);
+    int over = -1;
+    EXPECT_EQ(capture_stdout([&] { over = check_game_end(); }), c.line) << c.fen;
+    EXPECT_EQ(over, c.over) << c.fen;
+  }
+}
+
+TEST_F(ConsoleTest, ThreefoldRepetition) {
+  const char* cycle[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+  auto play = [](const char* m) {
+    ASSERT_EQ(make_move(find_coordinate_move(m)), 1);
+    position.search_ply = 0;
+  };
+  for (int i = 0; i < 8; ++i) play(cycle[i % 4]);
+  EXPECT_EQ(capture_stdout([] { EXPECT_EQ(check_game_end(), 0); }), "");
+  for (int i = 0; i < 4; ++i) play(cycle[i]);
+  EXPECT_EQ(capture_stdout([] { EXPECT_EQ(check_game_end(), 1); }), "1/2-1/2 {Draw by repetition}\n");
+}
+
+TEST_F(ConsoleTest, Listings) {
+  position.search_ply = 0;
+  generate_moves();
+  std::string all = capture_stdout([] { list_moves(0); });
+  EXPECT_NE(all.find("e1g1 e1c1 \nTotal Moves: 22\n\n"), std::string::npos);
+  generate_moves();
+  std::string legal = capture_stdout([] { list_moves(1); });
+  EXPECT_EQ(legal.rfind("\nPossible Moves:\na2a3 ", 0), 0u);
+  EXPECT_NE(legal.find("g1f3 \nTotal Moves: 20\n\n"), std::string::npos);
+  set_position("4k3/8/8/8/8/8/4r3/R3K3 w Q - 0 1");
+  position.search_ply = 0;
+  generate_moves();
+  int generated = ply_end[0] - ply_begin[0];
+  std::string in_check = capture_stdout([] { list_moves(1); });
+  EXPECT_EQ(in_check.find("Total Moves: " + std::to_string(generated)), std::string::npos);
+}
+
+TEST_F(ConsoleTest, BenchmarkPosition) {
+  set_benchmark_position();
+  EXPECT_EQ(position.history_count, 20);
+  EXPECT_EQ(position.castle_rights, 0);
+  HashKey key = position.position_key;
+  set_position("1rb2rk1/p4ppp/1p1qp1n1/3n2N1/2pP4/2P3P1/PPQ2PBP/R1B1R1K1 w - - 0 21");
+  EXPECT_EQ(position.position_key, key);
+  std::string out = capture_stdout([] { set_benchmark_position(); display_board(); });
+  EXPECT_NE(out.find("\t8  . r b . . r k . \n"), std::string::npos);
+  EXPECT_NE(out.find("\t1  R . B . R . K . \n"), std::string::npos);
+}
