@@ -19,7 +19,7 @@ MASKS = [
     (re.compile(r"^([ \d]\d)  ( *[0-9.e+-]+?)((?: {1,8}\d+){2}  +\d+ +-?\d+  .*)$"), r"\1  TIME\3"),
     # protocol thinking line: depth score centiseconds nodes pv
     (re.compile(r"^(\d+ -?\d+ )\d+( \d+(?: .*)?)$"), r"\1TIME\2"),
-    (re.compile(r"^Book +[0-9.e+-]+$"), "Book TIME"),
+    (re.compile(r"(^|> )Book +[0-9.e+-]+$"), r"\1Book TIME"),
     (re.compile(r"^Execution time: .*$"), "Execution time: TIME"),
     (re.compile(r"(Successfully parsed \d+ games in )[0-9.e+-]+( seconds\.)"), r"\1TIME\2"),
 ]
