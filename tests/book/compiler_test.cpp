@@ -2,7 +2,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,7 +49,10 @@ const std::string TWO_GAMES = TAGS + "1. e4 e5 2. Nf3 1-0\n\n" + TAGS + "1. e4 e
 
 // Masks the one time column of the summary.
 std::string without_time(const std::string& text) {
-  return std::regex_replace(text, std::regex("in [0-9.e+-]+ seconds"), "in T seconds");
+  size_t from = text.find(" games in ");
+  size_t to = text.find(" seconds.", from);
+  if (from == std::string::npos || to == std::string::npos) return text;
+  return text.substr(0, from + 10) + "T" + text.substr(to);
 }
 
 }  // namespace
