@@ -1,12 +1,31 @@
 // Console input: any length, any bytes, end of input reported rather than repeated.
 #include "console/input.h"
 
+#include <climits>
 #include <cstdio>
 
 namespace console {
 
 namespace {
 bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+int digit_value(int c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 99;
+}
+
+// Accumulates digits of the base from c on; saturates instead of overflowing.
+long long read_digits(int& c, int base, bool& any) {
+  long long v = 0;
+  for (; digit_value(c) < base; c = std::getchar()) {
+    any = true;
+    v = v * base + digit_value(c);
+    if (v > INT_MAX) v = static_cast<long long>(INT_MAX) + 1;
+  }
+  return v;
+}
 }  // namespace
 
 bool read_word(std::string& word) {
@@ -20,6 +39,30 @@ bool read_word(std::string& word) {
     c = std::getchar();
   }
   if (c != EOF) std::ungetc(c, stdin);
+  return true;
+}
+
+bool read_integer(int& value) {
+  int c = std::getchar();
+  while (c != EOF && is_space(c)) c = std::getchar();
+  bool negative = c == '-';
+  if (c == '-' || c == '+') c = std::getchar();
+  int base = 10;
+  bool any = false;
+  if (c == '0') {
+    any = true;
+    base = 8;
+    c = std::getchar();
+    if (c == 'x' || c == 'X') {
+      base = 16;
+      c = std::getchar();
+    }
+  }
+  long long v = read_digits(c, base, any);
+  if (c != EOF) std::ungetc(c, stdin);
+  if (!any) return false;
+  if (negative) v = -v;
+  value = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
   return true;
 }
 

@@ -11,4 +11,9 @@ constexpr size_t MAX_WORD = 255;
 // Skips white space and reads one word; false at the end of input.
 bool read_word(std::string& word);
 
+// Reads an integer as "%i" does: optional sign, then 0x hex, leading-0 octal or
+// decimal, stopping at the first byte that does not belong (left unread). Values out
+// of range are clamped. False, with value untouched, when no digit comes.
+bool read_integer(int& value);
+
 }  // namespace console

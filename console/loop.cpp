@@ -12,6 +12,8 @@
 #include "board/perft.h"
 #include "board/position.h"
 #include "board/zobrist.h"
+#include "book/compiler.h"
+#include "book/san.h"
 #include "config/fen.h"
 #include "config/settings.h"
 #include "console/display.h"
@@ -60,11 +62,13 @@ void computer_turn() {
 // Deeper counts take hours with this generator; the bound keeps a typo from hanging the prompt.
 constexpr int MAX_PERFT_DEPTH = 12;
 
-// Co-ordinate text for a typed move. Until algebraic notation is understood, a word
-// that is not co-ordinate text matches no move.
+// Co-ordinate text for a typed move; anything else is read as algebraic notation,
+// whose parser reports what it cannot resolve and yields text that matches no move.
 std::string move_text_of(const std::string& word) {
   if (is_coordinate_text(word)) return word;
-  return std::string();
+  char text[book::SAN_TEXT_SIZE];
+  book::parse_san(word, text);
+  return text;
 }
 
 void person_move(const std::string& word) {
@@ -89,6 +93,30 @@ void load_command() {
   std::string name;
   read_word(name);
   if (config::load_fen(name) == 0) std::printf("\n\nFile Error!\n\n");
+}
+
+// The ply limit survives between commands, as a failed number read leaves it unchanged.
+int book_ply_limit = 0;
+
+// A name too long to be a word cannot be opened, rather than opening its first part.
+std::string file_name_word() {
+  std::string name;
+  read_word(name);
+  return name.size() > MAX_WORD ? std::string() : name;
+}
+
+void makebookpgn_command() {
+  std::printf("\nInput: ");
+  std::fflush(stdout);
+  std::string input = file_name_word();
+  std::printf("\nOutput: ");
+  std::fflush(stdout);
+  std::string output = file_name_word();
+  std::printf("\nExtract to ply: ");
+  std::fflush(stdout);
+  read_integer(book_ply_limit);
+  if (book::compile_book(input, output, book_ply_limit)) std::printf("\nFinished!\n\n");
+  else std::printf("\nError in compilation!\n\n");
 }
 
 void perft_command() {
@@ -140,7 +168,8 @@ bool run_command(const std::string& w, Turn& turn) {
   else if (w == "undo") {
     unmake_move();
     position.search_ply = 0;
-  } else if (w == "help") print_help();
+  } else if (w == "makebookpgn") makebookpgn_command();
+  else if (w == "help") print_help();
   else if (w == "perft") perft_command();
   else return false;
   return true;
