@@ -57,15 +57,10 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// SAN names pawns by their file, never by a letter.
 int piece_of_letter(char c) {
-  switch (c) {
-    case 'K': return KING;
-    case 'Q': return QUEEN;
-    case 'R': return ROOK;
-    case 'B': return BISHOP;
-    case 'N': return KNIGHT;
-    default: return EMPTY;
-  }
+  int piece = piece_from_letter(c);
+  return piece == PAWN ? static_cast<int>(EMPTY) : piece;
 }
 
 // Any pawn, of either colour, behind the destination means a single step.
