@@ -22,7 +22,7 @@ constexpr int DEPTH_RULE_BUDGET_MS = 1000000;
 // Kept back from an st budget for sending the move: a fixed part and a share.
 constexpr int MOVE_TIME_MARGIN_MS = 50;
 constexpr int MOVE_TIME_MARGIN_SHARE = 20;  // one twentieth
-// On a running clock one move takes at most this share of what is left.
+// On a running clock one move takes at most 1/REMAINING_SHARE of what is left.
 constexpr int REMAINING_SHARE = 10;
 
 // st N (seconds), sd N (plies), time N (centiseconds): set depth_limit,
@@ -33,7 +33,8 @@ void set_remaining_time(int centiseconds);
 
 // The clock limits for one move under a rule and budget. Nothing is allowed to
 // overrun the budget: st keeps a margin for sending the move, and on a running
-// clock one move never takes more than a tenth of what is left.
+// clock one move never takes more than a tenth of what is left. The driver
+// always completes the first iteration, so even a spent budget yields a move.
 search::SearchLimits limits_for(ClockRule rule, int budget_ms);
 // The limits for the engine's next move under the current settings.
 search::SearchLimits move_limits();
