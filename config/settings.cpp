@@ -3,6 +3,8 @@
 
 #include <climits>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace config {
 
@@ -29,7 +31,27 @@ bool read_word(std::FILE* f, std::string& word) {
   return true;
 }
 
+bool readable(const std::filesystem::path& file) {
+  std::FILE* f = std::fopen(file.c_str(), "r");
+  if (f == nullptr) return false;
+  std::fclose(f);
+  return true;
+}
+
 }  // namespace
+
+std::string find_settings_file(const std::string& name) {
+  if (readable(name)) return name;
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return name;
+  std::filesystem::path dir = program.parent_path();
+  for (const std::filesystem::path& candidate :
+       {dir / name, (dir / GLIMMERDRAKE_DATA_DIR_FROM_BIN / name).lexically_normal()}) {
+    if (readable(candidate)) return candidate.string();
+  }
+  return name;
+}
 
 int decimal_value(std::string_view text) {
   size_t i = 0;
@@ -83,6 +105,9 @@ void read_settings(const std::string& file_name) {
   for (int i = 0; i < 2; ++i)
     if (!seen[i]) apply_setting(Keys[i], "", true);
   std::fclose(f);
+  std::filesystem::path dir = std::filesystem::path(file_name).parent_path();
+  if (!dir.empty() && !book_file_name.empty() && std::filesystem::path(book_file_name).is_relative())
+    book_file_name = (dir / book_file_name).string();
 }
 
 }  // namespace config

@@ -13,6 +13,13 @@ extern int tt_megabytes;
 // Kept whole whatever its length: a long path is a legitimate setting.
 extern std::string book_file_name;
 
+// Where the settings file is: the working directory, else the directory of the
+// program itself, else its installed data directory. A graphical interface
+// starts the engine in a directory of its own, where the file is rarely found.
+// Returns the name unchanged when none of them has it.
+std::string find_settings_file(const std::string& name);
+// A relative book name is taken from the directory the file came from, so the
+// settings and the book they name travel together.
 void read_settings(const std::string& file_name);
 int find_setting(std::string_view key);
 void apply_setting(std::string_view key, std::string_view value, bool use_default);

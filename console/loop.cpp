@@ -22,6 +22,7 @@
 #include "console/input.h"
 #include "eval/evaluate.h"
 #include "eval/pawns.h"
+#include "protocol/xboard.h"
 #include "search/driver.h"
 #include "search/search.h"
 #include "search/tt.h"
@@ -164,6 +165,10 @@ bool run_command(const std::string& w, Turn& turn) {
   } else if (w == "nocastle") {
     position.castle_rights = 0;
     refresh_key();
+  } else if (w == "xboard") {
+    // The protocol never hands back to the prompt: its end is the program's.
+    protocol::xboard_loop();
+    turn = Turn::Exit;
   } else if (w.find('@') != std::string::npos) place_piece(w);
   else if (w == "undo") {
     unmake_move();

@@ -15,7 +15,6 @@
 
 namespace console {
 
-constexpr const char* VERSION = "5.00";
 constexpr const char* BUILD_DATE = "November 29, 2002";
 
 void print_banner() {
@@ -32,7 +31,7 @@ void print_banner() {
 }
 
 void startup() {
-  config::read_settings(config::SETTINGS_FILE_NAME);
+  config::read_settings(config::find_settings_file(config::SETTINGS_FILE_NAME));
   // Registered before anything is allocated; they run in reverse order at exit.
   std::atexit(search::tt_release);
   std::atexit(book::free_book);

@@ -3,6 +3,9 @@
 
 namespace console {
 
+// The version the banner and the protocol's name announce.
+constexpr const char* VERSION = "5.00";
+
 void print_banner();
 void startup();
 

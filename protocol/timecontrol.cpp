@@ -1,0 +1,62 @@
+// st, sd and time as depth limits and clock limits for the search driver.
+#include "protocol/timecontrol.h"
+
+#include <climits>
+
+#include "search/driver.h"
+
+namespace protocol {
+
+ClockRule clock_rule = ClockRule::Depth;
+
+namespace {
+
+int saturating_product(int value, int factor) {
+  long long p = static_cast<long long>(value) * factor;
+  if (p > INT_MAX) return INT_MAX;
+  if (p < INT_MIN) return INT_MIN;
+  return static_cast<int>(p);
+}
+
+}  // namespace
+
+void set_move_time(int seconds) {
+  search::time_budget_ms = saturating_product(seconds, 1000);
+  search::depth_limit = MOVE_TIME_DEPTH;
+  clock_rule = ClockRule::MoveTime;
+}
+
+void set_search_depth(int depth) {
+  search::depth_limit = depth;
+  search::time_budget_ms = DEPTH_RULE_BUDGET_MS;
+  clock_rule = ClockRule::Depth;
+}
+
+void set_remaining_time(int centiseconds) {
+  int ms = saturating_product(centiseconds, 10);
+  search::time_budget_ms = ms;
+  search::depth_limit = ms < 3000 ? 3 : ms < 10000 ? 4 : ms < 60000 ? 5 : 6;
+  clock_rule = ClockRule::Remaining;
+}
+
+search::SearchLimits limits_for(ClockRule rule, int budget_ms) {
+  uint32_t budget = budget_ms > 0 ? static_cast<uint32_t>(budget_ms) : 0;
+  uint32_t hard = budget;
+  if (rule == ClockRule::MoveTime) {
+    uint32_t margin = MOVE_TIME_MARGIN_MS + budget / MOVE_TIME_MARGIN_SHARE;
+    hard = budget > margin ? budget - margin : 0;
+  } else if (rule == ClockRule::Remaining) {
+    hard = budget / REMAINING_SHARE;
+  }
+  search::SearchLimits limits;
+  limits.use_time = true;
+  limits.hard_ms = hard;
+  // Each iteration costs several times the one before, so one begun after half
+  // the time would almost never finish; a fixed depth may use its whole ceiling.
+  limits.soft_ms = rule == ClockRule::Depth ? hard : hard / 2;
+  return limits;
+}
+
+search::SearchLimits move_limits() { return limits_for(clock_rule, search::time_budget_ms); }
+
+}  // namespace protocol
