@@ -65,14 +65,20 @@ TEST(Settings, Cases) {
       {"#OPENING_BOOK_FILENAME x.glw\n#", 4, "x.glw"},                  // final "#" applies nothing
       {"", 4, "iccf10k.glw"},
   };
+  // A relative book name is taken relative to the settings file's directory.
+  auto beside = [](const std::string& book) {
+    return book.empty() ? book : (fs::temp_directory_path() / book).string();
+  };
   for (const Case& c : cases) {
     Result r = read_text(c.text);
     EXPECT_EQ(r.megabytes, c.megabytes) << c.text;
-    EXPECT_EQ(r.book, c.book) << c.text;
+    EXPECT_EQ(r.book, beside(c.book)) << c.text;
     EXPECT_NE(r.printed.find("found. Loading engine attributes.\n"), std::string::npos);
   }
   Result r = read_text("#OPENING_BOOK_FILENAME " + long_name);
-  EXPECT_EQ(r.book, long_name) << "a long path is kept whole";
+  EXPECT_EQ(r.book, beside(long_name)) << "a long path is kept whole";
+  r = read_text("#OPENING_BOOK_FILENAME /abs/book.glw");
+  EXPECT_EQ(r.book, "/abs/book.glw");
 }
 
 TEST(Settings, DecimalConversion) {
