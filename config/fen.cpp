@@ -2,17 +2,18 @@
 #include "config/fen.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 
 #include "board/coord.h"
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "config/settings.h"
+#include "platform/text.h"
 
 namespace config {
 
 using namespace board;
+using platform::is_space;
 
 namespace {
 
@@ -42,8 +43,6 @@ size_t read_placement(std::string_view text) {
   return i;
 }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
 class Fields {
  public:
   explicit Fields(std::string_view text) : text_(text) {}
@@ -59,17 +58,7 @@ class Fields {
   }
 
   // Decimal integer as "%d" reads it; false when no digits follow.
-  bool number(int& out) {
-    skip_space();
-    size_t i = at_;
-    if (i < text_.size() && (text_[i] == '+' || text_[i] == '-')) ++i;
-    if (i == text_.size() || text_[i] < '0' || text_[i] > '9') return false;
-    size_t end = i;
-    while (end < text_.size() && text_[end] >= '0' && text_[end] <= '9') ++end;
-    out = decimal_value(text_.substr(at_, end - at_));
-    at_ = end;
-    return true;
-  }
+  bool number(int& out) { return platform::read_decimal(text_, at_, out); }
 
  private:
   void skip_space() {

@@ -1,12 +1,15 @@
 // Settings reader: "#" followed by a key word and a value word; everything else is skipped.
 #include "config/settings.h"
 
-#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/text.h"
+
 namespace config {
+
+using platform::is_space;
 
 int tt_megabytes = 4;
 std::string book_file_name = DEFAULT_BOOK_FILE_NAME;
@@ -14,8 +17,6 @@ std::string book_file_name = DEFAULT_BOOK_FILE_NAME;
 namespace {
 
 constexpr const char* Keys[2] = {"TRANSPOSITION_TABLE_MEMORY_MB", "OPENING_BOOK_FILENAME"};
-
-bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // Reads a white-space-delimited word as "%s" does; false at end of file before a word.
 bool read_word(std::FILE* f, std::string& word) {
@@ -54,19 +55,9 @@ std::string find_settings_file(const std::string& name) {
 }
 
 int decimal_value(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && is_space(static_cast<unsigned char>(text[i]))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  long long v = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    v = v * 10 + (text[i] - '0');
-    if (v > INT_MAX) v = static_cast<long long>(INT_MAX) + 1;
-  }
-  if (negative) v = -v;
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
+  size_t pos = 0;
+  int value = 0;
+  return platform::read_decimal(text, pos, value) ? value : 0;
 }
 
 int find_setting(std::string_view key) {

@@ -4,11 +4,13 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/text.h"
+
 namespace console {
 
-namespace {
-bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+using platform::is_space;
 
+namespace {
 int digit_value(int c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -62,7 +64,7 @@ bool read_integer(int& value) {
   if (c != EOF) std::ungetc(c, stdin);
   if (!any) return false;
   if (negative) v = -v;
-  value = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+  value = platform::saturate(v);
   return true;
 }
 

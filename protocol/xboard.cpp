@@ -16,7 +16,6 @@
 //   anything else      a move in co-ordinate text, or an error line
 #include "protocol/xboard.h"
 
-#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -29,6 +28,7 @@
 #include "console/display.h"
 #include "console/gameend.h"
 #include "console/startup.h"
+#include "platform/text.h"
 #include "protocol/timecontrol.h"
 #include "search/driver.h"
 #include "search/limits.h"
@@ -37,12 +37,11 @@
 namespace protocol {
 
 using namespace board;
+using platform::is_space;
 
 namespace {
 
 enum class Next { Continue, Quit };
-
-bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 // One line of input: at most LINE_LIMIT - 1 characters and its line end; the
 // rest of a longer line is read and dropped so it cannot pose as a command.
@@ -59,26 +58,17 @@ bool read_line(std::string& line) {
 
 std::string_view first_word(std::string_view line) {
   size_t begin = 0;
-  while (begin < line.size() && is_blank(static_cast<unsigned char>(line[begin]))) ++begin;
+  while (begin < line.size() && is_space(static_cast<unsigned char>(line[begin]))) ++begin;
   size_t end = begin;
-  while (end < line.size() && !is_blank(static_cast<unsigned char>(line[end]))) ++end;
+  while (end < line.size() && !is_space(static_cast<unsigned char>(line[end]))) ++end;
   return line.substr(begin, end - begin);
 }
 
 // The decimal number after the command word, as "%d" reads it but saturating
 // instead of overflowing; false when there is none.
 bool number_after(std::string_view line, std::string_view word, int& value) {
-  size_t i = static_cast<size_t>(word.data() - line.data()) + word.size();
-  while (i < line.size() && is_blank(static_cast<unsigned char>(line[i]))) ++i;
-  bool negative = false;
-  if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
-  if (i >= line.size() || line[i] < '0' || line[i] > '9') return false;
-  long long v = 0;
-  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
-    if (v <= INT_MAX) v = v * 10 + (line[i] - '0');
-  if (negative) v = -v;
-  value = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
-  return true;
+  size_t pos = static_cast<size_t>(word.data() - line.data()) + word.size();
+  return platform::read_decimal(line, pos, value);
 }
 
 void error_line(std::string_view word) {
