@@ -30,14 +30,34 @@ bool ray_hits(int piece, Square from, int target) {
 
 }  // namespace
 
+// A piece on i attacks t exactly when the same kind of piece on t would reach i,
+// because every ray has its mirror. So the walk starts at the target and looks
+// for the first piece along each line: at most 8 + 8 + 8 lines instead of a ray
+// walk for every piece on the board. Perft and the bench node counts are the
+// proof that the answers are unchanged.
 int square_attacked(Square target, int colour) {
-  for (Square i = 0; i < 64; ++i) {
-    const BoardSquare& sq = position.board[i];
-    if (sq.colour != colour) continue;
-    if (sq.piece == PAWN) {
-      if (pawn_hits(i, colour, target)) return 1;
-    } else if (sq.piece > PAWN && sq.piece <= KING && ray_hits(sq.piece, i, target)) {
+  const int pawn_from[2] = {colour == WHITE ? target - 7 : target + 7, colour == WHITE ? target - 9 : target + 9};
+  for (int i : pawn_from) {
+    if (on_board(i) && position.board[i].piece == PAWN && position.board[i].colour == colour &&
+        pawn_hits(i, colour, target))
       return 1;
+  }
+  for (int d = 0; d < 8; ++d) {
+    int n = ray(KNIGHT, target, d, 0);
+    if (n != RAY_END && position.board[n].piece == KNIGHT && position.board[n].colour == colour) return 1;
+    int k = ray(KING, target, d, 0);
+    if (k != RAY_END && position.board[k].piece == KING && position.board[k].colour == colour) return 1;
+  }
+  // Queen directions 0..3 are the rook's, 4..7 the bishop's.
+  for (int d = 0; d < 8; ++d) {
+    int slider = d < 4 ? ROOK : BISHOP;
+    for (int step = 0; step < 7; ++step) {
+      int t = ray(QUEEN, target, d, step);
+      if (t == RAY_END) break;
+      if (is_empty(t)) continue;
+      const BoardSquare& sq = position.board[t];
+      if (sq.colour == colour && (sq.piece == slider || sq.piece == QUEEN)) return 1;
+      break;
     }
   }
   return 0;
