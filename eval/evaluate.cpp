@@ -67,13 +67,12 @@ constexpr int KingEndTable[64] = {
 };
 // clang-format on
 
-int placement(int piece, int colour, Square s, bool endgame) {
-  int i = colour == WHITE ? (s ^ 56) : s;
+// Pawn, knight and bishop entries; kings are added once the game stage is known.
+int placement(int piece, int i) {
   switch (piece) {
     case PAWN: return PawnTable[i];
     case KNIGHT: return KnightTable[i];
     case BISHOP: return BishopTable[i];
-    case KING: return endgame ? KingEndTable[i] : KingMiddleTable[i];
     default: return 0;
   }
 }
@@ -82,27 +81,32 @@ bool is_colour(int c) { return c == WHITE || c == BLACK; }
 
 }  // namespace
 
+// One pass over the board gathers material, placement, both king tables and the
+// pawn files; the sums are those of separate passes in square order.
 int evaluate() {
-  int material[2] = {0, 0};
+  int material[2] = {0, 0}, positional[2] = {0, 0};
+  int king_middle[2] = {0, 0}, king_end[2] = {0, 0};
+  reset_pawn_info();
   for (Square s = 0; s < 64; ++s) {
     const BoardSquare& sq = position.board[s];
-    if (is_colour(sq.colour)) material[sq.colour] += PieceValue[sq.piece];
+    if (!is_colour(sq.colour)) continue;
+    int c = sq.colour, i = c == WHITE ? (s ^ 56) : s;
+    material[c] += PieceValue[sq.piece];
+    if (sq.piece == KING) {
+      king_middle[c] += KingMiddleTable[i];
+      king_end[c] += KingEndTable[i];
+    } else {
+      positional[c] += placement(sq.piece, i);
+      if (sq.piece == PAWN) note_pawn(c, s);
+    }
   }
   bool endgame = material[WHITE] < ENDGAME_MATERIAL || material[BLACK] < ENDGAME_MATERIAL;
-
-  int positional[2] = {0, 0};
-  for (Square s = 0; s < 64; ++s) {
-    const BoardSquare& sq = position.board[s];
-    if (is_colour(sq.colour)) positional[sq.colour] += placement(sq.piece, sq.colour, s, endgame);
-  }
-  prepare_pawn_info();
-  positional[WHITE] += evaluate_pawns(WHITE);
-  positional[BLACK] += evaluate_pawns(BLACK);
-
-  int total[2] = {material[WHITE] + positional[WHITE], material[BLACK] + positional[BLACK]};
-  if (endgame) {
-    total[WHITE] += king_safety(WHITE);
-    total[BLACK] += king_safety(BLACK);
+  int total[2];
+  for (int c = WHITE; c <= BLACK; ++c) {
+    positional[c] += endgame ? king_end[c] : king_middle[c];
+    positional[c] += evaluate_pawns(c);
+    total[c] = material[c] + positional[c];
+    if (endgame) total[c] += king_safety(c);
   }
   int diff = total[WHITE] - total[BLACK];
   return position.side_to_move == WHITE ? diff : -diff;

@@ -13,7 +13,7 @@ int PawnFileCount[2][10];
 int PawnFileRank[2][10];
 int PawnTotal[2];
 
-void prepare_pawn_info() {
+void reset_pawn_info() {
   for (int c = 0; c < 2; ++c) {
     PawnTotal[c] = 0;
     for (int i = 0; i < 10; ++i) {
@@ -21,15 +21,22 @@ void prepare_pawn_info() {
       PawnFileRank[c][i] = NO_PAWN_RANK;
     }
   }
+}
+
+// Squares must come in ascending order: a later pawn overwrites the file's rank,
+// so White keeps its most advanced pawn and Black its rearmost.
+void note_pawn(int c, Square s) {
+  int i = file_of(s) + 1;
+  ++PawnFileCount[c][i];
+  ++PawnTotal[c];
+  PawnFileRank[c][i] = c == WHITE ? rank_of(s) : 7 - rank_of(s);
+}
+
+void prepare_pawn_info() {
+  reset_pawn_info();
   for (Square s = 0; s < 64; ++s) {
     const BoardSquare& sq = position.board[s];
-    if (sq.piece != PAWN || (sq.colour != WHITE && sq.colour != BLACK)) continue;
-    int c = sq.colour;
-    int i = file_of(s) + 1;
-    ++PawnFileCount[c][i];
-    ++PawnTotal[c];
-    // Later squares overwrite: White keeps its most advanced pawn, Black its rearmost.
-    PawnFileRank[c][i] = c == WHITE ? rank_of(s) : 7 - rank_of(s);
+    if (sq.piece == PAWN && (sq.colour == WHITE || sq.colour == BLACK)) note_pawn(sq.colour, s);
   }
 }
 

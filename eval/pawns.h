@@ -11,6 +11,9 @@ extern int PawnFileRank[2][10];
 extern int PawnTotal[2];
 
 void prepare_pawn_info();
+// The two halves of prepare_pawn_info, for a caller that already walks the board.
+void reset_pawn_info();
+void note_pawn(int colour, int square);
 int evaluate_pawns(int colour);
 int king_safety(int colour);
 
