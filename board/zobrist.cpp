@@ -40,10 +40,10 @@ HashKey compute_key() {
   for (Square s = 0; s < 64; ++s) {
     const BoardSquare& sq = position.board[s];
     if (sq.piece == EMPTY) continue;
-    key ^= KeyTables.piece[((sq.piece - 1) * 2 + sq.colour) * 64 + s];
+    key ^= piece_key(sq.piece, sq.colour, s);
   }
   key ^= KeyTables.castle[position.castle_rights & 15];
-  key ^= KeyTables.ep[on_board(position.ep_square) ? position.ep_square : NO_SQUARE];
+  key ^= ep_key(position.ep_square);
   if (position.side_to_move == BLACK) key ^= KeyTables.side;
   return key;
 }

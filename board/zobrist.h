@@ -16,6 +16,11 @@ struct KeyTablesT {
 };
 extern KeyTablesT KeyTables;
 
+inline HashKey piece_key(int piece, int colour, Square s) {
+  return KeyTables.piece[((piece - 1) * 2 + colour) * 64 + s];
+}
+inline HashKey ep_key(int ep_square) { return KeyTables.ep[on_board(ep_square) ? ep_square : NO_SQUARE]; }
+
 void seed_rand15(uint32_t seed);
 int rand15();
 HashKey random64();

@@ -3,6 +3,7 @@
 
 #include "board/coord.h"
 #include "board/makemove.h"
+#include "board/movegen.h"
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "support/engine_fixture.h"
@@ -62,4 +63,47 @@ TEST_F(ZobristTest, EnPassantSquareAlwaysCounts) {
   EXPECT_EQ(with_ep, 0x5B61F487B1D62AB2ull);
   set_position("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
   EXPECT_EQ(with_ep ^ position.position_key, KeyTables.ep[20] ^ KeyTables.ep[NO_SQUARE]);
+}
+
+namespace {
+
+// Walks the legal move tree and checks the stored key against a fresh computation
+// after every make and every unmake; returns the number of nodes checked.
+int check_keys(int depth) {
+  if (depth == 0) return 0;
+  generate_moves();
+  int ply = position.search_ply, nodes = 0;
+  for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
+    HashKey before = position.position_key;
+    if (make_move(move_stack[i].move) == 0) {
+      EXPECT_EQ(position.position_key, before);
+      continue;
+    }
+    EXPECT_EQ(position.position_key, compute_key());
+    nodes += 1 + check_keys(depth - 1);
+    unmake_move();
+    EXPECT_EQ(position.position_key, before);
+    if (::testing::Test::HasFailure()) return nodes;
+  }
+  return nodes;
+}
+
+}  // namespace
+
+TEST_F(ZobristTest, StoredKeyAlwaysEqualsAFreshComputation) {
+  struct Case {
+    const char* fen;
+    int depth;
+  } cases[] = {
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3},  // castling
+      {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3},     // promotions
+      {"n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", 3},
+      {"8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", 4},                                  // en passant
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 4},
+  };
+  for (const Case& c : cases) {
+    set_position(c.fen);
+    position.search_ply = 0;
+    EXPECT_GT(check_keys(c.depth), 1000) << c.fen;
+  }
 }
