@@ -1,8 +1,7 @@
 // st, sd and time as depth limits and clock limits for the search driver.
 #include "protocol/timecontrol.h"
 
-#include <climits>
-
+#include "platform/text.h"
 #include "search/driver.h"
 
 namespace protocol {
@@ -11,12 +10,7 @@ ClockRule clock_rule = ClockRule::Depth;
 
 namespace {
 
-int saturating_product(int value, int factor) {
-  long long p = static_cast<long long>(value) * factor;
-  if (p > INT_MAX) return INT_MAX;
-  if (p < INT_MIN) return INT_MIN;
-  return static_cast<int>(p);
-}
+int saturating_product(int value, int factor) { return platform::saturate(static_cast<long long>(value) * factor); }
 
 }  // namespace
 
