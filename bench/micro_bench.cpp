@@ -8,7 +8,7 @@
 #include "board/position.h"
 #include "board/tables.h"
 #include "board/zobrist.h"
-#include "config/fen.h"
+#include "board/fen.h"
 #include "eval/evaluate.h"
 
 namespace {
@@ -20,7 +20,7 @@ void start(const char* fen) {
     board::init_keys();
     tables = true;
   }
-  config::set_fen(fen);  // the table is never allocated here: new_game's clear is a no-op
+  board::set_fen(fen);  // the table is never allocated here: new_game's clear is a no-op
 }
 
 constexpr const char* Kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";

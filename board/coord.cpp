@@ -29,9 +29,23 @@ void square_to_text(Square s, char* out) {
   out[1] = static_cast<char>('1' + s / 8);
 }
 
+const char PIECE_LETTERS[8] = ".PNBRQK";
+
+const char* move_to_text(Move m) {
+  static char text[6];
+  square_to_text(from_square(m) & 63, text);
+  square_to_text(to_square(m) & 63, text + 2);
+  text[4] = '\0';
+  if (move_flags(m) & MF_PROMOTE) {
+    int piece = promote_piece(m);
+    text[4] = piece >= KNIGHT && piece <= QUEEN ? static_cast<char>(PIECE_LETTERS[piece] + 32) : 'q';
+    text[5] = '\0';
+  }
+  return text;
+}
+
 Move find_coordinate_move(std::string_view text) {
-  position.search_ply = 0;
-  generate_moves();
+  generate_moves(0);
   if (text.size() < 4) return 0;
   Square from = square_from_text(text[0], text[1]);
   Square to = square_from_text(text[2], text[3]);

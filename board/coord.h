@@ -1,4 +1,5 @@
-// Co-ordinate move text (e2e4, e7e8r) matched against the generated moves.
+// Co-ordinate move text (e2e4, e7e8r) both ways: written from a move, and read by
+// matching against the generated moves.
 #pragma once
 
 #include <string_view>
@@ -17,5 +18,10 @@ Move parse_coordinate_move(std::string_view text);
 Square square_from_text(char file, char rank);
 // Writes two characters to out.
 void square_to_text(Square s, char* out);
+
+// "e2e4", "e7e8q": text in a static buffer, valid until the next call.
+const char* move_to_text(Move m);
+// ".PNBRQK": the letter of each PieceCode.
+extern const char PIECE_LETTERS[8];
 
 }  // namespace board

@@ -64,7 +64,6 @@ void push_record(Move m) {
   rec.halfmove_clock = position.halfmove_clock;
   rec.position_key = position.position_key;
   ++position.history_count;
-  ++position.search_ply;
 }
 
 // The key after the move just made, from the key before it: only what the move
@@ -123,7 +122,6 @@ void unmake_move() {
   if (position.history_count < 1 || position.history_count <= position.history_floor) return;
   position.side_to_move ^= 1;
   position.other_side ^= 1;
-  --position.search_ply;
   --position.history_count;
   const UndoRecord& r = position.history[position.history_count];
   position.halfmove_clock = r.halfmove_clock;

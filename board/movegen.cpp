@@ -6,11 +6,15 @@
 
 namespace board {
 
-int32_t HistoryTable[64 * 64];
-
 namespace {
 
-inline int ply() { return position.search_ply; }
+// The slice being filled and the scores of its quiet moves, for one generation call.
+int gen_ply = 0;
+HistoryScores gen_history = nullptr;
+
+inline int ply() { return gen_ply; }
+
+void add_move(int from, int to, int flags);
 
 void push_entry(int from, int to, int promote, int flags, int score) {
   int& end = ply_end[ply()];
@@ -91,8 +95,6 @@ void castling_candidates() {
   }
 }
 
-}  // namespace
-
 void add_promotions(int from, int to, int flags) {
   for (int piece = KNIGHT; piece <= QUEEN; ++piece)
     push_entry(from, to, piece, flags | MF_PROMOTE, PROMOTION_SCORE_BASE + piece);
@@ -106,13 +108,21 @@ void add_move(int from, int to, int flags) {
   }
   int score = (flags & MF_CAPTURE)
                   ? CAPTURE_SCORE_BASE + 10 * position.board[to].piece - position.board[from].piece
-                  : HistoryTable[from * 64 + to];
+                  : gen_history != nullptr ? gen_history[from * 64 + to] : 0;
   push_entry(from, to, 0, flags, score);
 }
 
-void generate_moves() {
+void begin_generation(int ply, HistoryScores history) {
+  gen_ply = ply;
+  gen_history = history;
+  ply_end[ply] = ply_begin[ply];
+}
+
+}  // namespace
+
+void generate_moves(int ply_index, HistoryScores history) {
+  begin_generation(ply_index, history);
   int side = position.side_to_move;
-  ply_end[ply()] = ply_begin[ply()];
   for (Square s = 0; s < 64; ++s) {
     const BoardSquare& sq = position.board[s];
     if (sq.piece != PAWN || sq.colour != side || !pawn_can_move(s, side)) continue;
@@ -125,9 +135,9 @@ void generate_moves() {
   ply_begin[ply() + 1] = ply_end[ply()];
 }
 
-void generate_captures() {
+void generate_captures(int ply_index) {
+  begin_generation(ply_index, nullptr);
   int side = position.side_to_move;
-  ply_end[ply()] = ply_begin[ply()];
   for (Square s = 0; s < 64; ++s) {
     const BoardSquare& sq = position.board[s];
     if (sq.piece == PAWN && sq.colour == side && pawn_can_move(s, side)) pawn_captures(s, side);

@@ -11,12 +11,12 @@ namespace board {
 constexpr int PROMOTION_SCORE_BASE = 1000000;
 constexpr int CAPTURE_SCORE_BASE = 100000;
 
-// Ordering scores of quiet moves, indexed from * 64 + to; raised by the search.
-extern int32_t HistoryTable[64 * 64];
+// Quiet-move ordering scores, indexed from * 64 + to.
+using HistoryScores = const int32_t*;
 
-void generate_moves();
-void generate_captures();
-void add_move(int from, int to, int flags);
-void add_promotions(int from, int to, int flags);
+// Fill move_stack's slice of `ply` (and set where ply + 1 begins). Quiet moves are
+// scored from `history`, or 0 without one. Requires ply + 1 <= MAX_PLY.
+void generate_moves(int ply, HistoryScores history = nullptr);
+void generate_captures(int ply);
 
 }  // namespace board

@@ -5,8 +5,8 @@
 
 namespace board {
 
-// Leaf count of the legal move tree of the given depth from the current position,
-// generated at the current search_ply; the position is unchanged on return.
+// Leaf count of the legal move tree of the given depth from the current position;
+// the position is unchanged on return. Depths past the move stack's plies count 0.
 uint64_t perft(int depth);
 
 }  // namespace board

@@ -1,8 +1,7 @@
-// Position state: the initial set-up, new game and the empty board.
+// Position state and every way of setting one up.
 #include "board/position.h"
 
 #include "board/zobrist.h"
-#include "search/tt.h"
 
 namespace board {
 
@@ -36,22 +35,73 @@ void setup_initial_board() {
   }
 }
 
-void new_game(int clear_table) {
+namespace {
+
+// After any edit of the board or the rights: the key again matches the board.
+void refresh_key() { position.position_key = compute_key(); }
+
+// A set-up starts a history of its own: nothing before `plies` can be taken back.
+void start_history(int plies) {
+  position.history_count = plies;
+  position.history_floor = plies;
+}
+
+}  // namespace
+
+void new_game() {
   setup_initial_board();
-  if (clear_table == 1) search::tt_clear();
   position.other_side = BLACK;
   position.side_to_move = WHITE;
-  position.search_ply = 0;
-  position.history_count = 0;
-  position.history_floor = 0;
+  start_history(0);
   position.castle_rights = CASTLE_ALL;
   position.ep_square = NO_SQUARE;
   position.halfmove_clock = 0;
-  position.position_key = compute_key();
+  refresh_key();
 }
 
-void clear_board() {
+void clear_position() {
+  new_game();
   for (Square s = 0; s < 64; ++s) empty_square(s);
+  refresh_key();
+}
+
+void drop_castling_rights() {
+  position.castle_rights = 0;
+  refresh_key();
+}
+
+void place_piece(int piece, int colour, Square s) {
+  set_square(s, piece, colour);
+  position.history_floor = position.history_count;
+  refresh_key();
+}
+
+void set_benchmark_position() {
+  // 1rb2rk1/p4ppp/1p1qp1n1/3n2N1/2pP4/2P3P1/PPQ2PBP/R1B1R1K1 w - - 0 1, rank 1 first.
+  static constexpr const char* Ranks[8] = {"R.B.R.K.", "PPQ..PBP", "..P...P.", "..pP....",
+                                           "...n..N.", ".p.qp.n.", "p....ppp", ".rb..rk."};
+  for (Square s = 0; s < 64; ++s) {
+    char c = Ranks[rank_of(s)][file_of(s)];
+    int colour = c == '.' ? NO_COLOUR : (c >= 'a' ? BLACK : WHITE);
+    char upper = c >= 'a' ? static_cast<char>(c - 32) : c;
+    set_square(s, piece_from_letter(upper), colour);
+  }
+  position.side_to_move = WHITE;
+  position.other_side = BLACK;
+  position.castle_rights = 0;
+  position.ep_square = NO_SQUARE;
+  position.halfmove_clock = 0;
+  start_history(20);
+  refresh_key();
+}
+
+// The key covers the side to move: without a fresh key the table and the book
+// would answer for the position with the other side to move.
+void set_side_to_move(int side) {
+  position.side_to_move = side;
+  position.other_side = side ^ 1;
+  start_history(0);
+  refresh_key();
 }
 
 }  // namespace board

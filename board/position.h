@@ -35,7 +35,6 @@ struct Position {
   int32_t castle_rights;
   int32_t ep_square;
   int32_t halfmove_clock;
-  int32_t search_ply;
   int32_t history_count;
   // Records below this index were never written in this game (a set-up gave
   // history_count a value); undo and the repetition walk stop here.
@@ -54,7 +53,8 @@ struct MoveEntry {
 constexpr int MOVE_STACK_SIZE = 2000;
 constexpr int MAX_PLY = 32;
 
-// Moves of ply p are move_stack[ply_begin[p] .. ply_end[p] - 1].
+// Moves of ply p are move_stack[ply_begin[p] .. ply_end[p] - 1]. Generation fills
+// a ply's slice; its caller may reorder and rescore the entries of that slice.
 extern MoveEntry move_stack[MOVE_STACK_SIZE];
 extern int ply_begin[MAX_PLY + 1];
 extern int ply_end[MAX_PLY + 1];
@@ -62,9 +62,20 @@ extern int ply_end[MAX_PLY + 1];
 // castle_rights &= CastleMask[from] & CastleMask[to] after every move.
 extern const int CastleMask[64];
 
+// Set-ups. Each leaves a consistent position: key, counters and history floor
+// agree with the board, so the key and the undo stack never need fixing by hand.
 void setup_initial_board();
-void new_game(int clear_table);
-void clear_board();
+void new_game();
+// New game, then every square emptied.
+void clear_position();
+void drop_castling_rights();
+// Puts a piece on a square of the position in play; the moves before it can no
+// longer be taken back, because their records describe another board.
+void place_piece(int piece, int colour, Square s);
+// The fixed benchmark position, white to move, twenty plies into its game.
+void set_benchmark_position();
+// That side to move with no history behind it, as a GUI's white/black asks.
+void set_side_to_move(int side);
 
 inline bool is_empty(Square s) { return position.board[s].colour == NO_COLOUR; }
 inline void set_square(Square s, int piece, int colour) {

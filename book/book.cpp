@@ -8,7 +8,6 @@
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "book/bookfile.h"
-#include "config/settings.h"
 
 namespace book {
 
@@ -23,26 +22,27 @@ bool matches(const BookEntry& e, uint32_t low, uint32_t high) {
 
 bool is_zero(const BookEntry& e) { return e.key_low == 0 && e.key_high == 0; }
 
-void allocation_failed() {
+bool allocation_failed() {
   std::printf("Opening book memory allocation failed!!!\n");
   std::fflush(stdout);
-  std::exit(1);
+  return false;
 }
 
 }  // namespace
 
-void alloc_book() {
-  int64_t count = count_book_entries(config::book_file_name);
+bool alloc_book(const std::string& file_name) {
+  int64_t count = count_book_entries(file_name);
   if (count < 0) count = 0;  // a file shorter than one record: an empty book
-  if (count > INT32_MAX / 16) allocation_failed();
+  if (count > INT32_MAX / 16) return allocation_failed();
   book_count = static_cast<int>(count);
   float footprint = static_cast<float>(book_count * 16.0 * 0.000001);
   size_t slots = book_count > 0 ? static_cast<size_t>(book_count) : 1;
   book_entries = new (std::nothrow) BookEntry[slots]();
-  if (book_entries == nullptr) allocation_failed();
+  if (book_entries == nullptr) return allocation_failed();
   std::printf("Openning book memory allocated.\n");
   std::printf("Book size: %d\tBook memory footprint: %.2f MB\n", book_count,
               static_cast<double>(footprint));
+  return true;
 }
 
 void free_book() {
@@ -52,8 +52,8 @@ void free_book() {
   std::fflush(stdout);
 }
 
-board::Move probe_book() {
-  if (book_count <= 0 || book_entries == nullptr) return 0;
+BookChoice probe_book() {
+  if (book_count <= 0 || book_entries == nullptr) return {0, 0, 0};
   uint32_t low = static_cast<uint32_t>(board::position.position_key);
   uint32_t high = static_cast<uint32_t>(board::position.position_key >> 32);
   int matches_found = 0;
@@ -61,16 +61,15 @@ board::Move probe_book() {
     if (matches(book_entries[i], low, high)) ++matches_found;
     if (is_zero(book_entries[i])) break;
   }
-  if (matches_found == 0) return 0;
+  if (matches_found == 0) return {0, 0, 0};
   int choice = board::rand15() % matches_found;
-  std::printf("Choosing move %i from %i possible moves in book.\n", choice + 1, matches_found);
   int seen = 0;
   for (int i = 0; i < book_count; ++i) {
     if (!matches(book_entries[i], low, high)) continue;
-    if (seen == choice) return book_entries[i].move;
+    if (seen == choice) return {book_entries[i].move, choice, matches_found};
     ++seen;
   }
-  return 0;
+  return {0, choice, matches_found};
 }
 
 }  // namespace book

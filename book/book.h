@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "board/types.h"
 
@@ -19,8 +20,19 @@ static_assert(sizeof(BookEntry) == 16, "book records are 16 bytes");
 extern BookEntry* book_entries;
 extern int book_count;  // records the block was sized for
 
-void alloc_book();
+// The book's answer for the position in play.
+struct BookChoice {
+  board::Move move;  // 0 when the book knows the position not
+  int index;         // which of the matching records was drawn, from 0
+  int count;         // how many records match
+};
+
+// Sizes the block from the book file's length. False (after printing the
+// failure line) when the memory cannot be had.
+bool alloc_book(const std::string& file_name);
 void free_book();
-board::Move probe_book();
+// Draws one of the records of the position's key at random. The move is the
+// file's: its caller must check it before playing it.
+BookChoice probe_book();
 
 }  // namespace book

@@ -7,9 +7,9 @@
 #include "board/coord.h"
 #include "board/makemove.h"
 #include "board/position.h"
+#include "board/san.h"
 #include "book/bookfile.h"
 #include "book/pgn.h"
-#include "book/san.h"
 #include "platform/clock.h"
 
 namespace book {
@@ -32,7 +32,6 @@ Move play_token(std::string_view token) {
   parse_san(token, text);
   Move m = find_coordinate_move(text);
   if (m == 0 || make_move(m) == 0) return 0;
-  position.search_ply = 0;
   return m;
 }
 
@@ -56,7 +55,7 @@ GameEnd compile_game(PgnReader& reader, std::FILE* out, int ply_limit) {
 void compile_games(std::FILE* in, std::FILE* out, int ply_limit, int& games) {
   PgnReader reader(in);
   for (;;) {
-    new_game(0);
+    new_game();
     if (!pgn_next_game(reader)) return;
     if (compile_game(reader, out, ply_limit) == GameEnd::EndOfFile) return;
     std::printf("Games parsed: %i\n", ++games);
@@ -66,7 +65,7 @@ void compile_games(std::FILE* in, std::FILE* out, int ply_limit, int& games) {
 }  // namespace
 
 int compile_book(const std::string& pgn_file, const std::string& book_file, int ply_limit) {
-  new_game(1);
+  new_game();
   std::FILE* in = std::fopen(pgn_file.c_str(), "rb");
   if (in == nullptr) return 0;
   std::FILE* out = std::fopen(book_file.c_str(), "wb");
@@ -79,7 +78,7 @@ int compile_book(const std::string& pgn_file, const std::string& book_file, int 
   std::fwrite(header.data(), 1, header.size(), out);
   int games = 0;
   compile_games(in, out, ply_limit, games);
-  new_game(0);  // a file that ends inside a game leaves no half-played board behind
+  new_game();  // a file that ends inside a game leaves no half-played board behind
   std::fclose(in);
   std::fclose(out);
   int elapsed = static_cast<int>(platform::tick_count() - start);

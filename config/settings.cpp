@@ -11,9 +11,6 @@ namespace config {
 
 using platform::is_space;
 
-int tt_megabytes = 4;
-std::string book_file_name = DEFAULT_BOOK_FILE_NAME;
-
 namespace {
 
 constexpr const char* Keys[2] = {"TRANSPOSITION_TABLE_MEMORY_MB", "OPENING_BOOK_FILENAME"};
@@ -66,21 +63,24 @@ int find_setting(std::string_view key) {
   return -1;
 }
 
-void apply_setting(std::string_view key, std::string_view value, bool use_default) {
+void apply_setting(Settings& settings, std::string_view key, std::string_view value, bool use_default) {
   switch (find_setting(key)) {
-    case 0: tt_megabytes = use_default ? 4 : decimal_value(value); break;
-    case 1: book_file_name = use_default ? std::string(DEFAULT_BOOK_FILE_NAME) : std::string(value); break;
+    case 0: settings.tt_megabytes = use_default ? 4 : decimal_value(value); break;
+    case 1:
+      settings.book_file_name = use_default ? std::string(DEFAULT_BOOK_FILE_NAME) : std::string(value);
+      break;
     default: break;
   }
 }
 
-void read_settings(const std::string& file_name) {
+Settings read_settings(const std::string& file_name) {
+  Settings settings;
   bool seen[2] = {false, false};
   std::FILE* f = std::fopen(file_name.c_str(), "r");
   if (f == nullptr) {
     std::printf("No %s file found - setting INI keys to default values.\n", file_name.c_str());
-    for (const char* key : Keys) apply_setting(key, "", true);
-    return;
+    for (const char* key : Keys) apply_setting(settings, key, "", true);
+    return settings;
   }
   std::printf("%s found. Loading engine attributes.\n", file_name.c_str());
   std::string key, value;
@@ -90,15 +90,16 @@ void read_settings(const std::string& file_name) {
     if (!read_word(f, value)) value.clear();
     int index = find_setting(key);
     if (index < 0) continue;
-    apply_setting(key, value, false);
+    apply_setting(settings, key, value, false);
     seen[index] = true;
   }
   for (int i = 0; i < 2; ++i)
-    if (!seen[i]) apply_setting(Keys[i], "", true);
+    if (!seen[i]) apply_setting(settings, Keys[i], "", true);
   std::fclose(f);
   std::filesystem::path dir = std::filesystem::path(file_name).parent_path();
-  if (!dir.empty() && !book_file_name.empty() && std::filesystem::path(book_file_name).is_relative())
-    book_file_name = (dir / book_file_name).string();
+  std::string& book = settings.book_file_name;
+  if (!dir.empty() && !book.empty() && std::filesystem::path(book).is_relative()) book = (dir / book).string();
+  return settings;
 }
 
 }  // namespace config

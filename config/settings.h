@@ -9,9 +9,11 @@ namespace config {
 constexpr const char* SETTINGS_FILE_NAME = "glimmerdrake_5_00.ini";
 constexpr const char* DEFAULT_BOOK_FILE_NAME = "iccf10k.glw";
 
-extern int tt_megabytes;
-// Kept whole whatever its length: a long path is a legitimate setting.
-extern std::string book_file_name;
+struct Settings {
+  int tt_megabytes = 4;
+  // Kept whole whatever its length: a long path is a legitimate setting.
+  std::string book_file_name = DEFAULT_BOOK_FILE_NAME;
+};
 
 // Where the settings file is: the working directory, else the directory of the
 // program itself, else its installed data directory. A graphical interface
@@ -20,9 +22,9 @@ extern std::string book_file_name;
 std::string find_settings_file(const std::string& name);
 // A relative book name is taken from the directory the file came from, so the
 // settings and the book they name travel together.
-void read_settings(const std::string& file_name);
+Settings read_settings(const std::string& file_name);
 int find_setting(std::string_view key);
-void apply_setting(std::string_view key, std::string_view value, bool use_default);
+void apply_setting(Settings& settings, std::string_view key, std::string_view value, bool use_default);
 // Decimal conversion as the C library's atoi does it, clamped to the int range.
 int decimal_value(std::string_view text);
 

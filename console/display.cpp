@@ -1,17 +1,16 @@
-// "d", move text and "P@d4" placement.
+// "d", "movegen"/"legalgen" and "P@d4" placement.
 #include "console/display.h"
 
 #include <cstdio>
 
 #include "board/coord.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
 #include "board/position.h"
-#include "board/zobrist.h"
 
 namespace console {
 
 using namespace board;
-
-const char PIECE_LETTERS[8] = ".PNBRQK";
 
 void display_board() {
   std::printf("\n\n");
@@ -29,17 +28,19 @@ void display_board() {
   std::printf("\n\n");
 }
 
-const char* move_to_text(Move m) {
-  static char text[6];
-  square_to_text(from_square(m) & 63, text);
-  square_to_text(to_square(m) & 63, text + 2);
-  text[4] = '\0';
-  if (move_flags(m) & MF_PROMOTE) {
-    int piece = promote_piece(m);
-    text[4] = piece >= KNIGHT && piece <= QUEEN ? static_cast<char>(PIECE_LETTERS[piece] + 32) : 'q';
-    text[5] = '\0';
+void list_moves(int legal_only) {
+  std::printf("\nPossible Moves:\n");
+  int count = 0;
+  for (int i = ply_begin[0]; i < ply_end[0]; ++i) {
+    Move m = move_stack[i].move;
+    if (legal_only == 1) {
+      if (make_move(m) == 0) continue;
+      unmake_move();
+    }
+    std::printf("%s ", move_to_text(m));
+    ++count;
   }
-  return text;
+  std::printf("\nTotal Moves: %i\n\n", count);
 }
 
 void place_piece(std::string_view word) {
@@ -55,9 +56,7 @@ void place_piece(std::string_view word) {
     std::printf("Invalid syntax\n");
     return;
   }
-  set_square(s, piece, colour);
-  // Later table and book look-ups must see the edited position.
-  position.position_key = compute_key();
+  board::place_piece(piece, colour, s);
 }
 
 }  // namespace console

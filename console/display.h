@@ -1,4 +1,4 @@
-// Board diagram, co-ordinate move text and piece placement by hand.
+// Board diagram, move listings and piece placement by hand.
 #pragma once
 
 #include <string_view>
@@ -7,11 +7,10 @@
 
 namespace console {
 
-extern const char PIECE_LETTERS[8];
-
 void display_board();
-// Text in a static buffer, valid until the next call.
-const char* move_to_text(board::Move m);
+// Lists the moves generated at ply 0; only the legal ones when legal_only is 1.
+void list_moves(int legal_only);
+// "P@d4" puts a white pawn on d4, "p@d4" a black one.
 void place_piece(std::string_view word);
 
 }  // namespace console

@@ -7,25 +7,26 @@
 #include <string_view>
 
 #include "board/coord.h"
+#include "board/fen.h"
+#include "board/gameend.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/perft.h"
 #include "board/position.h"
+#include "board/san.h"
 #include "board/zobrist.h"
 #include "book/compiler.h"
-#include "book/san.h"
-#include "config/fen.h"
 #include "config/settings.h"
 #include "console/display.h"
-#include "console/gameend.h"
 #include "console/help.h"
 #include "console/input.h"
 #include "eval/evaluate.h"
 #include "eval/pawns.h"
 #include "protocol/xboard.h"
 #include "search/driver.h"
-#include "search/search.h"
+#include "search/report.h"
 #include "search/tt.h"
+#include "search/turn.h"
 
 namespace console {
 
@@ -37,44 +38,66 @@ namespace {
 
 enum class Turn { Continue, Exit };
 
-void end_finished_game() {
-  new_game(1);
+// What a command handler sees: the word that named it, and whether to go on.
+struct Context {
+  std::string_view word;
+  Turn turn = Turn::Continue;
+};
+
+// The depth "on" searches to; "sd" changes it.
+int search_depth = 6;
+
+void start_new_game() {
+  new_game();
+  search::tt_clear();
+}
+
+// A finished game is replaced at once; the computer does not open the new one unasked.
+void end_game(GameResult result) {
+  std::printf("%s\n", result_text(result));
+  start_new_game();
   computer_colour = NO_COLOUR;
 }
 
+void end_game_if_over() {
+  GameResult result = game_result();
+  if (result != GameResult::None) end_game(result);
+}
+
 void computer_turn() {
-  if (check_game_end()) {
-    end_finished_game();  // back to the prompt; the computer does not open a new game unasked
+  search::SearchLimits limits;
+  limits.depth = search_depth;
+  search::ConsoleReport report;
+  search::TurnOutcome turn = search::play_turn(limits, report);
+  if (turn.before != GameResult::None) {
+    end_game(turn.before);
     return;
   }
-  search::choose_move(search::OUTPUT_CONSOLE);
-  Move m = search::PvTable[0][0];
-  if (m == 0) {
+  if (turn.move == 0) {
     std::printf("(no legal moves)\n");
     computer_colour = NO_COLOUR;
     return;
   }
-  std::printf("Computer's move: %s\n", move_to_text(m));
-  make_move(m);
-  position.search_ply = 0;
-  if (check_game_end()) end_finished_game();
+  std::printf("Computer's move: %s\n", move_to_text(turn.move));
+  if (turn.after != GameResult::None) end_game(turn.after);
 }
 
 // Deeper counts take hours with this generator; the bound keeps a typo from hanging the prompt.
 constexpr int MAX_PERFT_DEPTH = 12;
+// Iterative deepening keeps records for this many iterations.
+constexpr int MAX_SEARCH_DEPTH = search::MAX_ITERATIONS - 1;
 
 // Co-ordinate text for a typed move; anything else is read as algebraic notation,
 // whose parser reports what it cannot resolve and yields text that matches no move.
 std::string move_text_of(const std::string& word) {
   if (is_coordinate_text(word)) return word;
-  char text[book::SAN_TEXT_SIZE];
-  book::parse_san(word, text);
+  char text[SAN_TEXT_SIZE];
+  parse_san(word, text);
   return text;
 }
 
 void person_move(const std::string& word) {
   std::string text = word.size() > MAX_WORD ? std::string() : move_text_of(word);
-  position.search_ply = 0;
   Move m = find_coordinate_move(text);
   if (m == 0) {
     std::printf("Illegal Move\n");
@@ -84,20 +107,8 @@ void person_move(const std::string& word) {
     std::printf("That move would leave your king in check!\n");
     return;
   }
-  position.search_ply = 0;
-  if (check_game_end()) end_finished_game();
+  end_game_if_over();
 }
-
-void load_command() {
-  std::printf("FEN position file: ");
-  std::fflush(stdout);
-  std::string name;
-  read_word(name);
-  if (config::load_fen(name) == 0) std::printf("\n\nFile Error!\n\n");
-}
-
-// The ply limit survives between commands, as a failed number read leaves it unchanged.
-int book_ply_limit = 0;
 
 // A name too long to be a word cannot be opened, rather than opening its first part.
 std::string file_name_word() {
@@ -106,7 +117,77 @@ std::string file_name_word() {
   return name.size() > MAX_WORD ? std::string() : name;
 }
 
-void makebookpgn_command() {
+// The ply limit survives between commands, as a failed number read leaves it unchanged.
+int book_ply_limit = 0;
+
+// A number word for a command; false (after the usage line) when out of range.
+bool bounded_number(const char* usage, int low, int high, int& value) {
+  std::string word;
+  read_word(word);
+  value = config::decimal_value(word);
+  if (value >= low && value <= high) return true;
+  std::printf(usage, low, high);
+  return false;
+}
+
+void on(Context&) { computer_colour = position.side_to_move; }
+void off(Context&) { computer_colour = NO_COLOUR; }
+void zobrist(Context&) { std::printf("\nZobrist key: %" PRIu64 "\n", compute_key()); }
+void ttstats(Context&) { search::tt_print_stats(); }
+void clearstats(Context&) { search::tt_clear_stats(); }
+void cleartable(Context&) { search::tt_clear(); }
+void cross(Context&) { search::tt_print_occupancy(); }
+
+void load(Context&) {
+  std::printf("FEN position file: ");
+  std::fflush(stdout);
+  std::string name;
+  read_word(name);
+  search::tt_clear();
+  if (load_fen(name) == 0) std::printf("\n\nFile Error!\n\n");
+}
+
+void exit_command(Context& context) { context.turn = Turn::Exit; }
+void display(Context&) { display_board(); }
+void bench(Context&) { set_benchmark_position(); }
+void new_command(Context&) { start_new_game(); }
+void eval_command(Context&) { std::printf("Assessment: %i\n", eval::evaluate()); }
+
+void pawneval(Context&) {
+  eval::prepare_pawn_info();
+  std::printf("Pawn structure assessment: %i\n", eval::evaluate_pawns(position.side_to_move));
+}
+
+void safe(Context&) { std::printf("King safety assessment: %i\n", eval::king_safety(position.side_to_move)); }
+
+void movegen(Context&) {
+  generate_moves(0);
+  list_moves(0);
+}
+
+void legalgen(Context&) {
+  generate_moves(0);
+  list_moves(1);
+}
+
+void clear(Context&) {
+  clear_position();
+  search::tt_clear();
+}
+
+void nocastle(Context&) { drop_castling_rights(); }
+
+// The protocol never hands back to the prompt: its end is the program's.
+void xboard(Context& context) {
+  protocol::xboard_loop();
+  context.turn = Turn::Exit;
+}
+
+void placement(Context& context) { place_piece(context.word); }
+
+void undo(Context&) { unmake_move(); }
+
+void makebookpgn(Context&) {
   std::printf("\nInput: ");
   std::fflush(stdout);
   std::string input = file_name_word();
@@ -116,68 +197,80 @@ void makebookpgn_command() {
   std::printf("\nExtract to ply: ");
   std::fflush(stdout);
   read_integer(book_ply_limit);
-  if (book::compile_book(input, output, book_ply_limit)) std::printf("\nFinished!\n\n");
+  bool compiled = book::compile_book(input, output, book_ply_limit);
+  search::tt_clear();
+  if (compiled) std::printf("\nFinished!\n\n");
   else std::printf("\nError in compilation!\n\n");
 }
 
-void perft_command() {
-  std::string word;
-  read_word(word);
-  int depth = config::decimal_value(word);
-  if (depth < 0 || depth > MAX_PERFT_DEPTH) {
-    std::printf("perft depth must be between 0 and %d\n", MAX_PERFT_DEPTH);
-    return;
-  }
-  position.search_ply = 0;
-  std::printf("Nodes searched: %" PRIu64 "\n", perft(depth));
-  position.search_ply = 0;
+void help(Context&) { print_help(); }
+
+void perft_command(Context&) {
+  int depth = 0;
+  if (bounded_number("perft depth must be between %d and %d\n", 0, MAX_PERFT_DEPTH, depth))
+    std::printf("Nodes searched: %" PRIu64 "\n", perft(depth));
 }
 
-void refresh_key() { position.position_key = compute_key(); }
+void sd(Context&) {
+  int depth = 0;
+  if (bounded_number("sd depth must be between %d and %d\n", 1, MAX_SEARCH_DEPTH, depth)) search_depth = depth;
+}
+
+enum class Match { Word, Prefix, Contains };
+
+struct Command {
+  const char* name;
+  Match match;
+  void (*run)(Context&);
+
+  bool matches(std::string_view w) const {
+    switch (match) {
+      case Match::Word: return w == name;
+      case Match::Prefix: return w.starts_with(name);
+      case Match::Contains: return w.find(name) != std::string_view::npos;
+    }
+    return false;
+  }
+};
+
+// Tested in this order; a word that is none of these is a move.
+constexpr Command Commands[] = {
+    {"on", Match::Word, on},
+    {"off", Match::Word, off},
+    {"zobrist", Match::Word, zobrist},
+    {"ttstats", Match::Word, ttstats},
+    {"clearstats", Match::Word, clearstats},
+    {"cleartable", Match::Word, cleartable},
+    {"cross", Match::Word, cross},
+    {"load", Match::Prefix, load},
+    {"exit", Match::Word, exit_command},
+    {"d", Match::Word, display},
+    {"bench", Match::Word, bench},
+    {"new", Match::Word, new_command},
+    {"eval", Match::Word, eval_command},
+    {"pawneval", Match::Word, pawneval},
+    {"safe", Match::Word, safe},
+    {"movegen", Match::Word, movegen},
+    {"legalgen", Match::Word, legalgen},
+    {"clear", Match::Word, clear},
+    {"nocastle", Match::Word, nocastle},
+    {"xboard", Match::Word, xboard},
+    {"@", Match::Contains, placement},
+    {"undo", Match::Word, undo},
+    {"makebookpgn", Match::Word, makebookpgn},
+    {"help", Match::Word, help},
+    {"perft", Match::Word, perft_command},
+    {"sd", Match::Word, sd},
+};
 
 // Runs the command named by the word; false when the word is not a command.
-bool run_command(const std::string& w, Turn& turn) {
-  if (w == "on") computer_colour = position.side_to_move;
-  else if (w == "off") computer_colour = NO_COLOUR;
-  else if (w == "zobrist") std::printf("\nZobrist key: %" PRIu64 "\n", compute_key());
-  else if (w == "ttstats") search::tt_print_stats();
-  else if (w == "clearstats") search::tt_clear_stats();
-  else if (w == "cleartable") search::tt_clear();
-  else if (w == "cross") search::tt_print_occupancy();
-  else if (w.compare(0, 4, "load") == 0) load_command();
-  else if (w == "exit") turn = Turn::Exit;
-  else if (w == "d") display_board();
-  else if (w == "bench") set_benchmark_position();
-  else if (w == "new") new_game(1);
-  else if (w == "eval") std::printf("Assessment: %i\n", eval::evaluate());
-  else if (w == "pawneval") {
-    eval::prepare_pawn_info();
-    std::printf("Pawn structure assessment: %i\n", eval::evaluate_pawns(position.side_to_move));
-  } else if (w == "safe") std::printf("King safety assessment: %i\n", eval::king_safety(position.side_to_move));
-  else if (w == "movegen" || w == "legalgen") {
-    position.search_ply = 0;
-    generate_moves();
-    list_moves(w == "legalgen" ? 1 : 0);
-  } else if (w == "clear") {
-    new_game(1);
-    clear_board();
-    refresh_key();
-  } else if (w == "nocastle") {
-    position.castle_rights = 0;
-    refresh_key();
-  } else if (w == "xboard") {
-    // The protocol never hands back to the prompt: its end is the program's.
-    protocol::xboard_loop();
-    turn = Turn::Exit;
-  } else if (w.find('@') != std::string::npos) place_piece(w);
-  else if (w == "undo") {
-    unmake_move();
-    position.search_ply = 0;
-  } else if (w == "makebookpgn") makebookpgn_command();
-  else if (w == "help") print_help();
-  else if (w == "perft") perft_command();
-  else return false;
-  return true;
+bool run_command(Context& context) {
+  for (const Command& c : Commands) {
+    if (!c.matches(context.word)) continue;
+    c.run(context);
+    return true;
+  }
+  return false;
 }
 
 Turn person_turn() {
@@ -185,9 +278,9 @@ Turn person_turn() {
   std::fflush(stdout);
   std::string word;
   if (!read_word(word)) return Turn::Exit;  // end of input behaves as "exit"
-  Turn turn = Turn::Continue;
-  if (word.size() > MAX_WORD || !run_command(word, turn)) person_move(word);
-  return turn;
+  Context context{word};
+  if (word.size() > MAX_WORD || !run_command(context)) person_move(word);
+  return context.turn;
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 
 int main() {
   console::print_banner();
-  console::startup();
+  if (!console::startup()) {
+    std::fflush(stdout);
+    return 1;
+  }
   console::command_loop();
   std::fflush(stdout);
   return 0;

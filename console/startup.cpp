@@ -10,6 +10,7 @@
 #include "book/book.h"
 #include "book/bookfile.h"
 #include "config/settings.h"
+#include "config/version.h"
 #include "platform/clock.h"
 #include "search/tt.h"
 
@@ -21,7 +22,7 @@ void print_banner() {
   std::printf("\n");
   std::printf("GLIMMERDRAKE\n");
   std::printf("------------\n");
-  std::printf("Version %s\n", VERSION);
+  std::printf("Version %s\n", config::VERSION);
   std::printf("%s Build\n", BUILD_DATE);
   std::printf("By the Glimmerdrake developers\n");
   std::printf("A console chess engine that also speaks the xboard protocol\n");
@@ -30,18 +31,20 @@ void print_banner() {
   std::printf("\n");
 }
 
-void startup() {
-  config::read_settings(config::find_settings_file(config::SETTINGS_FILE_NAME));
+bool startup() {
+  config::Settings settings = config::read_settings(config::find_settings_file(config::SETTINGS_FILE_NAME));
   // Registered before anything is allocated; they run in reverse order at exit.
   std::atexit(search::tt_release);
   std::atexit(book::free_book);
-  search::tt_init();
-  book::alloc_book();
+  if (!search::tt_init(settings.tt_megabytes)) return false;
+  if (!book::alloc_book(settings.book_file_name)) return false;
   board::init_move_tables();
   board::init_keys();
-  board::new_game(1);
-  book::load_book(config::book_file_name);
+  board::new_game();
+  search::tt_clear();
+  book::load_book(settings.book_file_name);
   board::seed_rand15(platform::tick_count());
+  return true;
 }
 
 }  // namespace console

@@ -3,10 +3,9 @@
 
 namespace console {
 
-// The version the banner and the protocol's name announce.
-constexpr const char* VERSION = "5.00";
-
 void print_banner();
-void startup();
+// False when the engine cannot run (the failure line is out); main then ends
+// with status 1.
+bool startup();
 
 }  // namespace console

@@ -2,11 +2,10 @@
 #include "protocol/timecontrol.h"
 
 #include "platform/text.h"
-#include "search/driver.h"
 
 namespace protocol {
 
-ClockRule clock_rule = ClockRule::Depth;
+TimeControl time_control;
 
 namespace {
 
@@ -15,25 +14,20 @@ int saturating_product(int value, int factor) { return platform::saturate(static
 }  // namespace
 
 void set_move_time(int seconds) {
-  search::time_budget_ms = saturating_product(seconds, 1000);
-  search::depth_limit = MOVE_TIME_DEPTH;
-  clock_rule = ClockRule::MoveTime;
+  time_control = {ClockRule::MoveTime, MOVE_TIME_DEPTH, saturating_product(seconds, 1000)};
 }
 
 void set_search_depth(int depth) {
-  search::depth_limit = depth;
-  search::time_budget_ms = DEPTH_RULE_BUDGET_MS;
-  clock_rule = ClockRule::Depth;
+  time_control = {ClockRule::Depth, depth, DEPTH_RULE_BUDGET_MS};
 }
 
 void set_remaining_time(int centiseconds) {
   int ms = saturating_product(centiseconds, 10);
-  search::time_budget_ms = ms;
-  search::depth_limit = ms < 3000 ? 3 : ms < 10000 ? 4 : ms < 60000 ? 5 : 6;
-  clock_rule = ClockRule::Remaining;
+  int depth = ms < 3000 ? 3 : ms < 10000 ? 4 : ms < 60000 ? 5 : 6;
+  time_control = {ClockRule::Remaining, depth, ms};
 }
 
-search::SearchLimits limits_for(ClockRule rule, int budget_ms) {
+search::SearchLimits limits_for(ClockRule rule, int budget_ms, int depth) {
   uint32_t budget = budget_ms > 0 ? static_cast<uint32_t>(budget_ms) : 0;
   uint32_t hard = budget;
   if (rule == ClockRule::MoveTime) {
@@ -43,6 +37,7 @@ search::SearchLimits limits_for(ClockRule rule, int budget_ms) {
     hard = budget / REMAINING_SHARE;
   }
   search::SearchLimits limits;
+  limits.depth = depth;
   limits.use_time = true;
   limits.hard_ms = hard;
   // Each iteration costs several times the one before, so one begun after half
@@ -51,6 +46,8 @@ search::SearchLimits limits_for(ClockRule rule, int budget_ms) {
   return limits;
 }
 
-search::SearchLimits move_limits() { return limits_for(clock_rule, search::time_budget_ms); }
+search::SearchLimits move_limits() {
+  return limits_for(time_control.rule, time_control.budget_ms, time_control.depth);
+}
 
 }  // namespace protocol

@@ -5,15 +5,21 @@
 
 namespace protocol {
 
-// Which command last set the driver's depth_limit and time_budget_ms, and so
-// what time_budget_ms means for the next move.
+// Which command last set the depth and the budget, and so what the budget means
+// for the next move.
 enum class ClockRule {
   Depth,      // sd, or nothing yet: the depth ends the search, the budget is only a ceiling
   MoveTime,   // st: the budget is the time for every move
   Remaining,  // time: the budget is what is left on the engine's clock
 };
 
-extern ClockRule clock_rule;
+struct TimeControl {
+  ClockRule rule = ClockRule::Depth;
+  int depth = 6;              // the last iteration, unless the clock ends the search first
+  int budget_ms = 10000000;   // see ClockRule
+};
+
+extern TimeControl time_control;
 
 // Depth that st asks for: far beyond any search, so only the clock ends it.
 constexpr int MOVE_TIME_DEPTH = 10000;
@@ -25,8 +31,8 @@ constexpr int MOVE_TIME_MARGIN_SHARE = 20;  // one twentieth
 // On a running clock one move takes at most 1/REMAINING_SHARE of what is left.
 constexpr int REMAINING_SHARE = 10;
 
-// st N (seconds), sd N (plies), time N (centiseconds): set depth_limit,
-// time_budget_ms and the rule. Out-of-range numbers saturate.
+// st N (seconds), sd N (plies), time N (centiseconds): set the depth, the
+// budget and the rule. Out-of-range numbers saturate.
 void set_move_time(int seconds);
 void set_search_depth(int depth);
 void set_remaining_time(int centiseconds);
@@ -35,7 +41,7 @@ void set_remaining_time(int centiseconds);
 // overrun the budget: st keeps a margin for sending the move, and on a running
 // clock one move never takes more than a tenth of what is left. The driver
 // always completes the first iteration, so even a spent budget yields a move.
-search::SearchLimits limits_for(ClockRule rule, int budget_ms);
+search::SearchLimits limits_for(ClockRule rule, int budget_ms, int depth);
 // The limits for the engine's next move under the current settings.
 search::SearchLimits move_limits();
 

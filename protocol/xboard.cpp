@@ -22,17 +22,15 @@
 #include <string_view>
 
 #include "board/coord.h"
+#include "board/gameend.h"
 #include "board/makemove.h"
 #include "board/position.h"
-#include "board/zobrist.h"
-#include "console/display.h"
-#include "console/gameend.h"
-#include "console/startup.h"
+#include "config/version.h"
 #include "platform/text.h"
 #include "protocol/timecontrol.h"
-#include "search/driver.h"
-#include "search/limits.h"
-#include "search/search.h"
+#include "search/report.h"
+#include "search/tt.h"
+#include "search/turn.h"
 
 namespace protocol {
 
@@ -42,6 +40,10 @@ using platform::is_space;
 namespace {
 
 enum class Next { Continue, Quit };
+
+struct Session {
+  int engine_colour = BLACK;
+};
 
 // One line of input: at most LINE_LIMIT - 1 characters and its line end; the
 // rest of a longer line is read and dropped so it cannot pose as a command.
@@ -76,141 +78,189 @@ void error_line(std::string_view word) {
   std::fflush(stdout);
 }
 
-// The result line is out before the board is reset for the next game.
-void end_finished_game(int& engine_colour) {
+void start_new_game() {
+  new_game();
+  search::tt_clear();
+}
+
+// Prints the result line; the board is then reset for the next game.
+void end_game(GameResult result, Session& session) {
+  std::printf("%s\n", result_text(result));
   std::fflush(stdout);
-  new_game(1);
-  engine_colour = NO_COLOUR;
+  start_new_game();
+  session.engine_colour = NO_COLOUR;
 }
 
-// The console never bounds its search by the clock; the protocol always does.
-void think(int output_mode) {
-  search::search_limits = move_limits();
-  search::choose_move(output_mode);
-  search::search_limits = search::SearchLimits{};
-}
-
-void engine_turn(int& engine_colour) {
-  if (console::check_game_end()) {
+void engine_turn(Session& session) {
+  search::ThinkingReport report;
+  search::TurnOutcome turn = search::play_turn(move_limits(), report);
+  if (turn.before != GameResult::None) {
     // Back to reading input: the engine does not open the fresh game unasked.
-    end_finished_game(engine_colour);
+    end_game(turn.before, session);
     return;
   }
-  think(search::OUTPUT_PROTOCOL);
-  Move m = search::PvTable[0][0];
-  if (m == 0) {
+  if (turn.move == 0) {
     std::printf("(no legal moves)\n");
     std::fflush(stdout);
-    engine_colour = NO_COLOUR;
+    session.engine_colour = NO_COLOUR;
     return;
   }
-  std::printf("move %s\n", console::move_to_text(m));
+  std::printf("move %s\n", move_to_text(turn.move));
   std::fflush(stdout);
-  make_move(m);
-  position.search_ply = 0;
-  if (console::check_game_end()) end_finished_game(engine_colour);
+  if (turn.after != GameResult::None) end_game(turn.after, session);
 }
 
-// The key covers the side to move: without a fresh key the table and the book
-// would answer for the position with the other side to move.
-void set_side_to_move(int side) {
-  position.side_to_move = side;
-  position.other_side = side ^ 1;
-  position.search_ply = 0;
-  position.history_count = 0;
-  position.history_floor = 0;
-  position.position_key = compute_key();
+struct Line {
+  std::string_view text, word;
+};
+
+using Handler = Next (*)(const Line&, Session&);
+
+Next nothing(const Line&, Session&) { return Next::Continue; }
+
+Next protover(const Line&, Session&) {
+  std::printf("feature myname=\"Glimmerdrake v%s\"\n", config::VERSION);
+  std::printf("feature ics=1\n");
+  std::fflush(stdout);
+  return Next::Continue;
 }
 
-void entered_move(std::string_view line, std::string_view word, int& engine_colour) {
-  Move m = find_coordinate_move(line);
-  if (m == 0 || make_move(m) == 0) {
-    error_line(word);
-    return;
-  }
-  position.search_ply = 0;
-  if (console::check_game_end()) end_finished_game(engine_colour);
+Next told(const Line& line, Session&) {
+  std::string_view text = line.text.substr(line.text.size() < 5 ? line.text.size() : 5);
+  std::printf("tellics kibitz %.*s\n", static_cast<int>(text.size()), text.data());
+  std::printf("tellics draw\n");
+  std::fflush(stdout);
+  return Next::Continue;
 }
 
-Next run_line(const std::string& line, int& engine_colour) {
-  std::string_view word = first_word(line);
-  if (word.empty()) return Next::Continue;
+Next new_command(const Line&, Session& session) {
+  start_new_game();
+  session.engine_colour = BLACK;
+  std::printf("tellics say Thanks for playing me!\n");
+  std::fflush(stdout);
+  return Next::Continue;
+}
+
+Next quit(const Line&, Session&) { return Next::Quit; }
+
+Next force(const Line&, Session& session) {
+  session.engine_colour = NO_COLOUR;
+  return Next::Continue;
+}
+
+Next white(const Line&, Session& session) {
+  set_side_to_move(WHITE);
+  session.engine_colour = BLACK;
+  return Next::Continue;
+}
+
+Next black(const Line&, Session& session) {
+  set_side_to_move(BLACK);
+  session.engine_colour = WHITE;
+  return Next::Continue;
+}
+
+// A command without its number changes nothing.
+template <void (*Set)(int)>
+Next numeric(const Line& line, Session&) {
   int n = 0;
-  if (word == "xboard") {
-  } else if (word == "protover") {
-    std::printf("feature myname=\"Glimmerdrake v%s\"\n", console::VERSION);
-    std::printf("feature ics=1\n");
+  if (number_after(line.text, line.word, n)) Set(n);
+  return Next::Continue;
+}
+
+Next go(const Line&, Session& session) {
+  session.engine_colour = position.side_to_move;
+  return Next::Continue;
+}
+
+// The hint is searched like a console move, within the protocol's limits.
+Next hint(const Line&, Session&) {
+  search::ConsoleReport report;
+  Move m = search::choose_move(move_limits(), report).move;
+  if (m != 0) {
+    std::printf("Hint: %s\n", move_to_text(m));
     std::fflush(stdout);
-  } else if (word == "told") {
-    std::string_view text = std::string_view(line).substr(line.size() < 5 ? line.size() : 5);
-    std::printf("tellics kibitz %.*s\n", static_cast<int>(text.size()), text.data());
-    std::printf("tellics draw\n");
-    std::fflush(stdout);
-  } else if (word == "ics") {
-  } else if (word == "new") {
-    new_game(1);
-    engine_colour = BLACK;
-    std::printf("tellics say Thanks for playing me!\n");
-    std::fflush(stdout);
-  } else if (word == "quit") {
-    return Next::Quit;
-  } else if (word == "force") {
-    engine_colour = NO_COLOUR;
-  } else if (word == "white") {
-    set_side_to_move(WHITE);
-    engine_colour = BLACK;
-  } else if (word == "black") {
-    set_side_to_move(BLACK);
-    engine_colour = WHITE;
-  } else if (word == "st") {
-    // A command without its number changes nothing.
-    if (number_after(line, word, n)) set_move_time(n);
-  } else if (word == "sd") {
-    if (number_after(line, word, n)) set_search_depth(n);
-  } else if (word == "time") {
-    if (number_after(line, word, n)) set_remaining_time(n);
-  } else if (word == "otim") {
-  } else if (word == "go") {
-    engine_colour = position.side_to_move;
-  } else if (word == "hint") {
-    think(search::OUTPUT_CONSOLE);
-    if (search::PvTable[0][0] != 0) {
-      std::printf("Hint: %s\n", console::move_to_text(search::PvTable[0][0]));
-      std::fflush(stdout);
-    }
-  } else if (word == "undo") {
-    if (position.history_count != 0) unmake_move();
-    position.search_ply = 0;
-  } else if (word == "remove") {
-    if (position.history_count >= 2) {
-      unmake_move();
-      unmake_move();
-    }
-    position.search_ply = 0;
-  } else if (word == "post" || word == "nopost") {
-  } else {
-    entered_move(line, word, engine_colour);
   }
   return Next::Continue;
+}
+
+Next undo(const Line&, Session&) {
+  if (position.history_count != 0) unmake_move();
+  return Next::Continue;
+}
+
+Next remove(const Line&, Session&) {
+  if (position.history_count >= 2) {
+    unmake_move();
+    unmake_move();
+  }
+  return Next::Continue;
+}
+
+Next entered_move(const Line& line, Session& session) {
+  Move m = find_coordinate_move(line.text);
+  if (m == 0 || make_move(m) == 0) {
+    error_line(line.word);
+    return Next::Continue;
+  }
+  GameResult result = game_result();
+  if (result != GameResult::None) end_game(result, session);
+  return Next::Continue;
+}
+
+struct Command {
+  const char* name;
+  Handler run;
+};
+
+// Tested in this order; a line whose first word is none of these is a move.
+constexpr Command Commands[] = {
+    {"xboard", nothing},
+    {"protover", protover},
+    {"told", told},
+    {"ics", nothing},
+    {"new", new_command},
+    {"quit", quit},
+    {"force", force},
+    {"white", white},
+    {"black", black},
+    {"st", numeric<set_move_time>},
+    {"sd", numeric<set_search_depth>},
+    {"time", numeric<set_remaining_time>},
+    {"otim", nothing},
+    {"go", go},
+    {"hint", hint},
+    {"undo", undo},
+    {"remove", remove},
+    {"post", nothing},
+    {"nopost", nothing},
+};
+
+Next run_line(const std::string& text, Session& session) {
+  Line line{text, first_word(text)};
+  if (line.word.empty()) return Next::Continue;
+  for (const Command& c : Commands)
+    if (line.word == c.name) return c.run(line, session);
+  return entered_move(line, session);
 }
 
 }  // namespace
 
 void xboard_loop() {
-  new_game(1);
-  int engine_colour = BLACK;
+  start_new_game();
+  Session session;
   std::signal(SIGINT, SIG_IGN);
   std::printf("\n");
   std::string line;
   line.reserve(LINE_LIMIT);
   for (;;) {
-    if (engine_colour == position.side_to_move) {
-      engine_turn(engine_colour);
+    if (session.engine_colour == position.side_to_move) {
+      engine_turn(session);
       continue;
     }
     // The end of input ends the protocol as quit does.
     if (!read_line(line)) return;
-    if (run_line(line, engine_colour) == Next::Quit) return;
+    if (run_line(line, session) == Next::Quit) return;
   }
 }
 

@@ -1,24 +1,17 @@
-// Search driver: book probe, iterative deepening, progress lines and statistics.
+// Search driver: book probe, iterative deepening, and the figures it reports.
 #include "search/driver.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/position.h"
 #include "book/book.h"
-#include "console/display.h"
-#include "platform/clock.h"
-#include "search/limits.h"
 #include "search/search.h"
 
 namespace search {
 
 using namespace board;
-
-int depth_limit = 6;
-int time_budget_ms = 10000000;
 
 namespace {
 
@@ -34,96 +27,67 @@ void reset_search_state() {
   std::memset(&records, 0, sizeof records);
   std::memset(PvTable, 0, sizeof PvTable);
   std::memset(HistoryTable, 0, sizeof HistoryTable);
-  position.search_ply = 0;
+  search_ply = 0;
   ab_nodes = q_nodes = max_q_ply = 0;
   abort_search = 0;
 }
 
-double seconds_between(uint32_t from, uint32_t to) { return static_cast<uint32_t>(to - from) * 0.001; }
+// A book file is outside input: its move is played only when it is one of the
+// moves generated here, whole value and all, and legal. Anything else could
+// move from an empty square or write outside the board.
+bool playable(Move m) {
+  if (m == 0) return false;
+  generate_moves(0);
+  for (int i = ply_begin[0]; i < ply_end[0]; ++i)
+    if (move_stack[i].move == m) return try_move(m) == 1;
+  return false;
+}
 
-// Book move if there is a legal one; prints the timing line in console mode.
-bool play_book_move(int output_mode, uint32_t t0, uint32_t& previous) {
-  Move b = book::probe_book();
-  uint32_t t1 = platform::tick_count();
-  if (output_mode == OUTPUT_CONSOLE) std::printf("Book %4.2g\n", seconds_between(t0, t1));
+bool play_book_move(SearchObserver& observer, uint32_t t0, uint32_t& previous, Move& move) {
+  book::BookChoice choice = book::probe_book();
+  uint32_t t1 = clock_now();
+  observer.book_probed(choice, t1 - t0);
   previous = t1;
-  if (b == 0 || try_move(b) != 1) return false;
-  PvTable[0][0] = b;
-  pv_end[0] = 0;
+  if (!playable(choice.move)) return false;
+  move = choice.move;
   return true;
 }
 
-void print_iteration(int output_mode, int k, int score, uint32_t start, uint32_t previous,
-                     uint32_t now) {
-  if (output_mode == OUTPUT_CONSOLE) {
-    std::printf("%2d  %5.2g%9d%9d  %9d %5d  ", k, seconds_between(previous, now), ab_nodes, q_nodes,
-                ab_nodes + q_nodes, score);
-  } else {
-    int centis = static_cast<int>(static_cast<uint32_t>(now - start) * 0.001 * 100);
-    std::printf("%d %d %d %d", k, score, centis, ab_nodes + q_nodes);
-    std::fflush(stdout);
-  }
-  for (int j = 0; j < pv_end[0]; ++j) std::printf(" %s", console::move_to_text(PvTable[0][j]));
-  std::printf("\n");
-  std::fflush(stdout);
-}
-
-// "Bfact:" style line: ratios of consecutive iterations' counts and their average.
-void print_ratios(const char* title, const char* average_title, const int* counts) {
-  std::printf("%s", title);
-  float sum = 0;
-  int ratios = 0;
-  for (int j = 1; j < MAX_ITERATIONS && counts[j] != 0; ++j) {
-    double r = counts[j - 1] == 0 ? 0.0 : static_cast<double>(counts[j]) / counts[j - 1];
-    std::printf(" %.2f", r);
-    sum += static_cast<float>(r);
-    ++ratios;
-  }
-  if (ratios > 0) std::printf("  %s: %.2f", average_title, static_cast<double>(sum / ratios));
-  std::printf("\n");
-}
-
-void print_statistics(uint32_t start) {
-  uint32_t elapsed_ms = platform::tick_count() - start;
-  double elapsed = elapsed_ms * 0.001;
-  long long total = records.ab_total + records.q_total;
-  // Faster than the tick resolution: count it as one millisecond.
-  long long nps = elapsed_ms == 0 ? total * 1000 : static_cast<long long>(total / elapsed);
-  print_ratios("Bfact: ", "AveBfact", records.ab);
-  print_ratios("QBfact: ", "AveQBfact", records.q);
-  std::printf("Total ABnodes: %lld, Total qnodes: %lld, Total nodes: %lld\n", records.ab_total,
-              records.q_total, total);
-  std::printf("Execution time: %.4g seconds, %.4lld nodes per second\n", elapsed, nps);
-  std::printf("Max quiescent depth: %d\n\n", max_q_ply);
+void record_iteration(int k) {
+  records.ab[k - 1] = ab_nodes;
+  records.q[k - 1] = q_nodes;
+  records.ab_total += ab_nodes;
+  records.q_total += q_nodes;
+  ab_nodes = q_nodes = 0;
 }
 
 }  // namespace
 
-void choose_move(int output_mode) {
+SearchResult choose_move(const SearchLimits& limits, SearchObserver& observer) {
   reset_search_state();
-  uint32_t t0 = platform::tick_count();
-  uint32_t start = t0, previous = t0;
-  start_limits();
+  start_limits(limits);
+  uint32_t start = clock_now(), previous = start;
 
-  if (position.history_count <= BOOK_PLY_LIMIT && play_book_move(output_mode, t0, previous)) return;
+  Move book_move = 0;
+  if (position.history_count <= BOOK_PLY_LIMIT && play_book_move(observer, start, previous, book_move))
+    return {book_move, true};
 
-  if (output_mode == OUTPUT_CONSOLE) std::printf("ply  time    nodes   qnodes    total    score  pv\n");
-  for (int k = 1; k <= depth_limit && k <= MAX_ITERATIONS; ++k) {
+  observer.search_started();
+  for (int k = 1; k <= limits.depth && k <= MAX_ITERATIONS; ++k) {
     on_pv_path = 1;
     int score = search(k, -ROOT_BOUND, ROOT_BOUND);
-    if (abort_search) return;
-    uint32_t now = platform::tick_count();
-    print_iteration(output_mode, k, score, start, previous, now);
+    // Every level took back its moves and left the variation alone.
+    if (abort_search) return {PvTable[0][0], false};
+    uint32_t now = clock_now();
+    observer.iteration_done({k, score, ab_nodes, q_nodes, now - start, now - previous, PvTable[0], pv_end[0]});
     previous = now;
-    records.ab[k - 1] = ab_nodes;
-    records.q[k - 1] = q_nodes;
-    records.ab_total += ab_nodes;
-    records.q_total += q_nodes;
-    ab_nodes = q_nodes = 0;
+    record_iteration(k);
     arm_limits();
     if (iteration_should_stop()) break;
   }
-  if (output_mode == OUTPUT_CONSOLE) print_statistics(start);
+  observer.search_done(
+      {records.ab, records.q, records.ab_total, records.q_total, clock_now() - start, max_q_ply});
+  return {PvTable[0][0], false};
 }
 
 }  // namespace search

@@ -1,4 +1,4 @@
-// Clock and node limits, polled cheaply: the clock is read once every 1024 nodes.
+// Clock and node limits, polled cheaply: the clock is read once every CLOCK_POLL_NODES.
 #include "search/limits.h"
 
 #include "platform/clock.h"
@@ -6,19 +6,24 @@
 
 namespace search {
 
-SearchLimits search_limits;
-
 namespace {
+SearchLimits limits;
+ClockFunction clock_function = platform::tick_count;
 uint32_t start_ticks = 0;
 uint64_t nodes_seen = 0;
 bool armed = false;
 
-uint32_t elapsed_ms() { return platform::tick_count() - start_ticks; }
+uint32_t elapsed_ms() { return clock_now() - start_ticks; }
 }  // namespace
 
-void start_limits() {
-  start_ticks = platform::tick_count();
+void set_clock(ClockFunction clock) { clock_function = clock != nullptr ? clock : platform::tick_count; }
+
+uint32_t clock_now() { return clock_function(); }
+
+void start_limits(const SearchLimits& new_limits) {
+  limits = new_limits;
   nodes_seen = 0;
+  start_ticks = clock_now();
   armed = false;
 }
 
@@ -27,14 +32,16 @@ void arm_limits() { armed = true; }
 void poll_limits() {
   ++nodes_seen;
   if (!armed) return;
-  if (search_limits.use_nodes && nodes_seen >= search_limits.nodes) abort_search = 1;
-  if (search_limits.use_time && (nodes_seen & 1023) == 0 && elapsed_ms() >= search_limits.hard_ms)
+  if (limits.use_nodes && nodes_seen >= limits.nodes) abort_search = 1;
+  if (limits.use_time && nodes_seen % CLOCK_POLL_NODES == 0 && elapsed_ms() >= limits.hard_ms)
     abort_search = 1;
 }
 
 bool iteration_should_stop() {
-  if (search_limits.use_nodes && nodes_seen >= search_limits.nodes) return true;
-  return search_limits.use_time && elapsed_ms() >= search_limits.soft_ms;
+  if (limits.use_nodes && nodes_seen >= limits.nodes) return true;
+  return limits.use_time && elapsed_ms() >= limits.soft_ms;
 }
+
+uint64_t nodes_polled() { return nodes_seen; }
 
 }  // namespace search

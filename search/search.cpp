@@ -12,6 +12,8 @@ namespace search {
 
 using namespace board;
 
+int search_ply = 0;
+int32_t HistoryTable[64 * 64];
 Move PvTable[MAX_PLY][MAX_PLY];
 int pv_end[MAX_PLY];
 int on_pv_path = 0;
@@ -33,6 +35,18 @@ int leaf_value(int alpha, int beta) {
   return v;
 }
 
+// make_move with the ply counter kept in step; false for an illegal move.
+bool play(Move m) {
+  if (make_move(m) == 0) return false;
+  ++search_ply;
+  return true;
+}
+
+void take_back() {
+  unmake_move();
+  --search_ply;
+}
+
 void record_pv(int ply, Move m) {
   PvTable[ply][ply] = m;
   for (int j = ply + 1; j < pv_end[ply + 1]; ++j) PvTable[ply][j] = PvTable[ply + 1][j];
@@ -42,7 +56,7 @@ void record_pv(int ply, Move m) {
 }  // namespace
 
 int pick_move(int index) {
-  int ply = position.search_ply;
+  int ply = search_ply;
   int end = ply_end[ply];
   if (index >= end) return index;
   int best = PICK_FLOOR, chosen = index;
@@ -61,7 +75,7 @@ int pick_move(int index) {
 }
 
 void boost_pv_move() {
-  int ply = position.search_ply;
+  int ply = search_ply;
   on_pv_path = 0;
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
     if (move_stack[i].move == PvTable[0][ply]) {
@@ -73,7 +87,7 @@ void boost_pv_move() {
 }
 
 int search(int depth, int alpha, int beta) {
-  int ply = position.search_ply;
+  int ply = search_ply;
   pv_end[ply] = ply;
   ++ab_nodes;
   poll_limits();
@@ -82,17 +96,17 @@ int search(int depth, int alpha, int beta) {
   if (depth < 1 || ply > LAST_GENERATING_PLY) return leaf_value(alpha, beta);
   if (ply != 0 && repetition_count() != 0) return 0;
 
-  generate_moves();
+  generate_moves(ply, HistoryTable);
   if (on_pv_path) boost_pv_move();
 
   bool legal_found = false;
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
     pick_move(i);
     Move m = move_stack[i].move;
-    if (make_move(m) == 0) continue;
+    if (!play(m)) continue;
     legal_found = true;
     int v = -search(depth - 1, -beta, -alpha);
-    unmake_move();
+    take_back();
     if (abort_search) return 0;
     if (v >= beta) return beta;
     if (v > alpha) {
@@ -111,19 +125,19 @@ int quiescence_search(int alpha, int beta, int qdepth) {
   poll_limits();
   if (abort_search) return 0;
   int e = eval::evaluate();
-  int ply = position.search_ply;
+  int ply = search_ply;
   if (qdepth < 1 || ply > LAST_GENERATING_PLY) return e;
   if (ply > max_q_ply) max_q_ply = ply;
   if (e >= beta) return beta;
   if (e > alpha) alpha = e;
 
-  generate_captures();
+  generate_captures(ply);
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
     pick_move(i);
-    if (make_move(move_stack[i].move) != 1) continue;
-    if (position.search_ply > max_q_ply) max_q_ply = position.search_ply;
+    if (!play(move_stack[i].move)) continue;
+    if (search_ply > max_q_ply) max_q_ply = search_ply;
     int v = -quiescence_search(-beta, -alpha, qdepth - 1);
-    unmake_move();
+    take_back();
     if (abort_search) return 0;
     if (v >= beta) return beta;
     if (v > alpha) alpha = v;

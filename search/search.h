@@ -13,6 +13,12 @@ constexpr int QUIESCENCE_PLIES = 50;
 constexpr int PV_MOVE_BONUS = 10000000;
 constexpr int PICK_FLOOR = -20000;
 
+// Plies below the root of the running search; indexes the move stack and the
+// per-ply arrays. 0 whenever no search runs.
+extern int search_ply;
+// Quiet-move ordering scores, from * 64 + to, raised where a move improves alpha.
+extern int32_t HistoryTable[64 * 64];
+
 // Row p is the variation found at ply p, in columns p .. pv_end[p] - 1.
 extern board::Move PvTable[board::MAX_PLY][board::MAX_PLY];
 extern int pv_end[board::MAX_PLY];

@@ -2,17 +2,14 @@
 #include "search/tt.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 
 #include "board/position.h"
-#include "config/settings.h"
 
 namespace search {
 
-using config::tt_megabytes;
-
 int tt_entries = 0;
+int tt_megabytes = 0;
 int tt_peeks = 0, tt_hits = 0, tt_misses = 0;
 
 namespace {
@@ -35,7 +32,8 @@ int tt_entries_for(int megabytes) {
   return static_cast<int>(entries);
 }
 
-bool tt_allocate() {
+bool tt_allocate(int megabytes) {
+  tt_megabytes = megabytes;
   tt_entries = tt_entries_for(tt_megabytes);
   if (tt_entries > 0) table = new (std::nothrow) TTEntry[static_cast<size_t>(tt_entries)];
   if (table == nullptr) {
@@ -48,16 +46,15 @@ bool tt_allocate() {
   return true;
 }
 
-void tt_init() {
-  if (tt_megabytes < 1) {
-    std::printf("Transposition table size of %d MB is below 1 MB - using %d MB.\n", tt_megabytes,
+bool tt_init(int megabytes) {
+  if (megabytes < 1) {
+    std::printf("Transposition table size of %d MB is below 1 MB - using %d MB.\n", megabytes,
                 TT_DEFAULT_MEGABYTES);
-    tt_megabytes = TT_DEFAULT_MEGABYTES;
+    megabytes = TT_DEFAULT_MEGABYTES;
   }
-  if (!tt_allocate()) {
-    std::fflush(stdout);
-    std::exit(1);
-  }
+  if (tt_allocate(megabytes)) return true;
+  std::fflush(stdout);
+  return false;
 }
 
 void tt_release() {

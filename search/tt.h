@@ -22,14 +22,16 @@ constexpr int TT_MISS = -900000000;
 constexpr int TT_DEFAULT_MEGABYTES = 4;
 
 extern int tt_entries;
+extern int tt_megabytes;  // the size the table was asked for
 extern int tt_peeks, tt_hits, tt_misses;
 
 // Entries for a size in megabytes of 1,000,000 bytes; 0 when the size gives none
 // or the arithmetic would overflow.
 int tt_entries_for(int megabytes);
 // Returns false (after printing the failure line) when memory cannot be had.
-bool tt_allocate();
-void tt_init();
+bool tt_allocate(int megabytes);
+// As tt_allocate, but a size below 1 MB is reported and replaced by the default.
+bool tt_init(int megabytes);
 void tt_release();
 void tt_clear();
 void tt_store(int move, int stamp, int value, int bound);

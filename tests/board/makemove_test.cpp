@@ -15,11 +15,11 @@ namespace {
 // Everything make_move may touch, except the history records themselves.
 struct Snapshot {
   BoardSquare board[64];
-  int side, other, rights, ep, clock, ply, count;
+  int side, other, rights, ep, clock, count;
   HashKey key;
   bool operator==(const Snapshot& o) const {
     return std::memcmp(board, o.board, sizeof board) == 0 && side == o.side && other == o.other &&
-           rights == o.rights && ep == o.ep && clock == o.clock && ply == o.ply && count == o.count &&
+           rights == o.rights && ep == o.ep && clock == o.clock && count == o.count &&
            key == o.key;
   }
 };
@@ -32,7 +32,6 @@ Snapshot snapshot() {
   s.rights = position.castle_rights;
   s.ep = position.ep_square;
   s.clock = position.halfmove_clock;
-  s.ply = position.search_ply;
   s.count = position.history_count;
   s.key = position.position_key;
   return s;
@@ -111,7 +110,6 @@ TEST_F(MakeMoveTest, EnPassantCaptureAndUnmake) {
   set_position("4k3/3p4/8/4P3/8/8/8/4K3 b - - 0 1");
   ASSERT_EQ(play("d7d5"), 1);
   EXPECT_EQ(position.ep_square, 43);
-  position.search_ply = 0;  // as the console leaves it after a move
   Snapshot before = snapshot();
   ASSERT_EQ(play("e5d6"), 1);
   EXPECT_TRUE(holds("d5", EMPTY, NO_COLOUR));
@@ -212,9 +210,8 @@ TEST_F(MakeMoveTest, FullHistoryRefusesInsteadOfOverrunning) {
   position.history_count = HISTORY_SIZE;
   position.history_floor = HISTORY_SIZE;
   Snapshot before = snapshot();
-  position.search_ply = 0;
   Move m = find_coordinate_move("e2e4");
   EXPECT_EQ(make_move(m), 0);
   EXPECT_TRUE(snapshot() == before);
-  new_game(0);
+  new_game();
 }

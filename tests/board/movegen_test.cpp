@@ -5,7 +5,7 @@
 
 #include "board/movegen.h"
 #include "board/position.h"
-#include "console/display.h"
+#include "board/coord.h"
 #include "support/engine_fixture.h"
 
 using namespace board;
@@ -19,13 +19,14 @@ struct Generated {
   int score;
 };
 
-std::vector<Generated> generated(void (*generator)()) {
-  position.search_ply = 0;
-  generator();
+enum class Kind { All, Captures };
+
+std::vector<Generated> generated(Kind kind, HistoryScores history = nullptr) {
+  if (kind == Kind::All) generate_moves(0, history);
+  else generate_captures(0);
   std::vector<Generated> out;
   for (int i = ply_begin[0]; i < ply_end[0]; ++i)
-    out.push_back({console::move_to_text(move_stack[i].move), move_flags(move_stack[i].move),
-                   move_stack[i].score});
+    out.push_back({move_to_text(move_stack[i].move), move_flags(move_stack[i].move), move_stack[i].score});
   return out;
 }
 
@@ -43,7 +44,7 @@ TEST_F(MovegenTest, InitialPositionOrder) {
   std::vector<std::string> expected = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3", "d2d4",
                                        "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4",
                                        "b1c3", "b1a3", "g1h3", "g1f3", "e1g1", "e1c1"};
-  auto moves = generated(generate_moves);
+  auto moves = generated(Kind::All);
   EXPECT_EQ(texts(moves), expected);
   EXPECT_EQ(moves[1].flags, MF_PAWN | MF_PAWN_DOUBLE);
   EXPECT_EQ(moves[20].flags, MF_CASTLE);
@@ -52,7 +53,7 @@ TEST_F(MovegenTest, InitialPositionOrder) {
 
 TEST_F(MovegenTest, PromotionsComeInKnightBishopRookQueenOrder) {
   set_position("r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-  auto all = generated(generate_moves);
+  auto all = generated(Kind::All);
   ASSERT_GE(all.size(), 8u);
   const char* expected[8] = {"b7a8n", "b7a8b", "b7a8r", "b7a8q", "b7b8n", "b7b8b", "b7b8r", "b7b8q"};
   for (int i = 0; i < 8; ++i) {
@@ -60,13 +61,13 @@ TEST_F(MovegenTest, PromotionsComeInKnightBishopRookQueenOrder) {
     EXPECT_EQ(all[i].flags, i < 4 ? 49 : 48);
     EXPECT_EQ(all[i].score, 1000002 + i % 4);
   }
-  auto captures = generated(generate_captures);
+  auto captures = generated(Kind::Captures);
   EXPECT_EQ(texts(captures), (std::vector<std::string>{"b7a8n", "b7a8b", "b7a8r", "b7a8q"}));
 }
 
 TEST_F(MovegenTest, EnPassantFlagsScoreAndOrder) {
   set_position("4k3/8/8/8/3pPp2/8/8/4K3 b - e3 0 1");
-  auto moves = generated(generate_moves);
+  auto moves = generated(Kind::All);
   std::vector<std::string> ep;
   for (const Generated& g : moves)
     if (g.flags == 21) {
@@ -76,17 +77,17 @@ TEST_F(MovegenTest, EnPassantFlagsScoreAndOrder) {
   EXPECT_EQ(ep, (std::vector<std::string>{"d4e3", "f4e3"}));
   // Full generation: after the pawn moves, before the pieces; captures: last.
   EXPECT_EQ(moves[2].text, "d4e3");
-  auto captures = generated(generate_captures);
+  auto captures = generated(Kind::Captures);
   EXPECT_EQ(texts(captures), (std::vector<std::string>{"d4e3", "f4e3"}));
 }
 
 TEST_F(MovegenTest, CaptureScoresRankVictimThenAttacker) {
   set_position("4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1");
-  auto moves = generated(generate_captures);
+  auto moves = generated(Kind::Captures);
   ASSERT_EQ(moves.size(), 1u);
   EXPECT_EQ(moves[0].score, 100049);  // pawn takes queen
   set_position("4k3/8/8/8/8/8/3p4/3QK3 w - - 0 1");
-  moves = generated(generate_captures);
+  moves = generated(Kind::Captures);
   ASSERT_EQ(texts(moves), (std::vector<std::string>{"d1d2", "e1d2"}));
   EXPECT_EQ(moves[0].score, 100005);  // queen takes pawn
   EXPECT_EQ(moves[1].score, 100004);  // king takes pawn
@@ -94,48 +95,58 @@ TEST_F(MovegenTest, CaptureScoresRankVictimThenAttacker) {
 
 TEST_F(MovegenTest, PawnCapturesNeverWrap) {
   set_position("4k3/8/8/1p6/P6p/8/8/4K3 w - - 0 1");
-  auto captures = generated(generate_captures);
+  auto captures = generated(Kind::Captures);
   EXPECT_EQ(texts(captures), (std::vector<std::string>{"a4b5"}));
 }
 
 TEST_F(MovegenTest, BlockedPushes) {
   set_position("4k3/8/8/8/4p3/8/4P3/4K3 w - - 0 1");
-  auto moves = texts(generated(generate_moves));
+  auto moves = texts(generated(Kind::All));
   EXPECT_EQ(moves[0], "e2e3");
   EXPECT_NE(moves[1], "e2e4");
   set_position("4k3/8/8/8/8/4p3/4P3/4K3 w - - 0 1");
-  for (const std::string& m : texts(generated(generate_moves))) EXPECT_NE(m.substr(0, 2), "e2");
+  for (const std::string& m : texts(generated(Kind::All))) EXPECT_NE(m.substr(0, 2), "e2");
 }
 
 TEST_F(MovegenTest, CastlingFollowsTheRightsAlone) {
   set_position("r3k2r/8/8/8/8/8/8/RN2K1NR w Kq - 0 1");
-  auto moves = texts(generated(generate_moves));
+  auto moves = texts(generated(Kind::All));
   EXPECT_EQ(moves.back(), "e1g1");
   EXPECT_EQ(std::count(moves.begin(), moves.end(), "e1c1"), 0);
 }
 
 TEST_F(MovegenTest, QuietMovesScoreTheHistoryTable) {
-  HistoryTable[4 * 64 + 6] = 77;
-  HistoryTable[12 * 64 + 28] = 5;
-  auto moves = generated(generate_moves);
-  HistoryTable[4 * 64 + 6] = 0;
-  HistoryTable[12 * 64 + 28] = 0;
+  static int32_t history[64 * 64] = {};
+  history[4 * 64 + 6] = 77;
+  history[12 * 64 + 28] = 5;
+  auto moves = generated(Kind::All, history);
   EXPECT_EQ(moves[9].score, 5);    // e2e4
   EXPECT_EQ(moves[20].score, 77);  // e1g1
+  for (const Generated& g : generated(Kind::All)) EXPECT_EQ(g.score, 0) << g.text << ": no table, no score";
+}
+
+TEST_F(MovegenTest, EachPlyFillsItsOwnSlice) {
+  generate_moves(0);
+  int first_end = ply_end[0];
+  Move first = move_stack[ply_begin[0]].move;
+  set_position("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+  generate_moves(1);
+  EXPECT_EQ(ply_begin[1], first_end);
+  EXPECT_EQ(move_stack[ply_begin[0]].move, first) << "ply 0 untouched by ply 1";
+  EXPECT_EQ(ply_begin[2], ply_end[1]);
 }
 
 TEST_F(MovegenTest, PromoteByteIsClearedInReusedSlots) {
   set_position("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-  generated(generate_moves);
-  new_game(0);
-  position.search_ply = 0;
-  generate_moves();
+  generated(Kind::All);
+  new_game();
+  generate_moves(0);
   for (int i = ply_begin[0]; i < ply_end[0]; ++i) EXPECT_EQ(promote_piece(move_stack[i].move), 0);
 }
 
 TEST_F(MovegenTest, PawnOnItsLastRankHasNoMoves) {
   set_position("P3k3/8/8/8/8/8/8/4K2p w - - 0 1");
-  for (const std::string& m : texts(generated(generate_moves))) EXPECT_NE(m.substr(0, 2), "a8");
+  for (const std::string& m : texts(generated(Kind::All))) EXPECT_NE(m.substr(0, 2), "a8");
   set_position("P3k3/8/8/8/8/8/8/4K2p b - - 0 1");
-  for (const std::string& m : texts(generated(generate_moves))) EXPECT_NE(m.substr(0, 2), "h1");
+  for (const std::string& m : texts(generated(Kind::All))) EXPECT_NE(m.substr(0, 2), "h1");
 }

@@ -42,9 +42,10 @@ TEST_P(PerftTest, MatchesPublishedCount) {
   const PerftCase& c = GetParam();
   set_position(c.fen);
   HashKey key = position.position_key;
+  int count = position.history_count;
   EXPECT_EQ(perft(c.depth), c.nodes) << c.fen;
   EXPECT_EQ(position.position_key, key) << "perft must leave the position as it was";
-  EXPECT_EQ(position.search_ply, 0);
+  EXPECT_EQ(position.history_count, count) << "and its history";
 }
 
 INSTANTIATE_TEST_SUITE_P(Reference, PerftTest, ::testing::ValuesIn(Cases));

@@ -25,7 +25,7 @@ TEST_F(ZobristTest, GeneratorReferenceDraws) {
 TEST_F(ZobristTest, ReferenceKeys) {
   init_keys();
   EXPECT_EQ(KeyTables.piece[0], 0x4ACDB930E56E1DA0ull);
-  new_game(0);
+  new_game();
   EXPECT_EQ(position.position_key, 0x5B28478314A5305Eull);
   EXPECT_EQ(position.position_key, 6568578684832526430ull);
   ASSERT_EQ(make_move(find_coordinate_move("e2e4")), 1);
@@ -42,10 +42,10 @@ TEST_F(ZobristTest, FillingTwiceGivesTheSameTables) {
 }
 
 TEST_F(ZobristTest, TranspositionsShareAKey) {
-  new_game(0);
+  new_game();
   for (const char* m : {"g1f3", "g8f6", "b1c3"}) ASSERT_EQ(make_move(find_coordinate_move(m)), 1);
   HashKey a = position.position_key;
-  new_game(0);
+  new_game();
   for (const char* m : {"b1c3", "g8f6", "g1f3"}) ASSERT_EQ(make_move(find_coordinate_move(m)), 1);
   EXPECT_EQ(position.position_key, a);
 }
@@ -69,10 +69,10 @@ namespace {
 
 // Walks the legal move tree and checks the stored key against a fresh computation
 // after every make and every unmake; returns the number of nodes checked.
-int check_keys(int depth) {
+int check_keys(int depth, int ply = 0) {
   if (depth == 0) return 0;
-  generate_moves();
-  int ply = position.search_ply, nodes = 0;
+  generate_moves(ply);
+  int nodes = 0;
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
     HashKey before = position.position_key;
     if (make_move(move_stack[i].move) == 0) {
@@ -80,7 +80,7 @@ int check_keys(int depth) {
       continue;
     }
     EXPECT_EQ(position.position_key, compute_key());
-    nodes += 1 + check_keys(depth - 1);
+    nodes += 1 + check_keys(depth - 1, ply + 1);
     unmake_move();
     EXPECT_EQ(position.position_key, before);
     if (::testing::Test::HasFailure()) return nodes;
@@ -103,7 +103,6 @@ TEST_F(ZobristTest, StoredKeyAlwaysEqualsAFreshComputation) {
   };
   for (const Case& c : cases) {
     set_position(c.fen);
-    position.search_ply = 0;
     EXPECT_GT(check_keys(c.depth), 1000) << c.fen;
   }
 }

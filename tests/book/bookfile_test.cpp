@@ -12,7 +12,8 @@
 #include "board/zobrist.h"
 #include "book/book.h"
 #include "book/bookfile.h"
-#include "config/settings.h"
+#include "search/report.h"
+#include "support/book_writer.h"
 #include "support/engine_fixture.h"
 
 using namespace book;
@@ -22,22 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Writes a book file the way the compiler does: header, then 16-byte records.
-void write_book(const fs::path& path, const std::vector<BookEntry>& entries, const std::string& header,
-                size_t stray_bytes = 0) {
-  std::ofstream out(path, std::ios::binary);
-  out << header;
-  for (const BookEntry& e : entries) {
-    unsigned char bytes[16];
-    encode_entry(e, bytes);
-    out.write(reinterpret_cast<const char*>(bytes), 16);
-  }
-  out << std::string(stray_bytes, 'x');
-}
-
-BookEntry entry_for(board::HashKey key, board::Move m) {
-  return BookEntry{static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32), m, 0};
-}
+using testing_support::entry_for;
+using testing_support::write_book;
 
 class BookFileTest : public testing_support::EngineTest {
  protected:
@@ -53,11 +40,10 @@ class BookFileTest : public testing_support::EngineTest {
   }
   // alloc_book + load_book as start-up runs them; returns what they printed.
   std::string start_with(const fs::path& path, int* loaded = nullptr) {
-    config::book_file_name = path.string();
     capture_stdout([] { free_book(); });
     return capture_stdout([&] {
-      alloc_book();
-      int r = load_book(config::book_file_name);
+      alloc_book(path.string());
+      int r = load_book(path.string());
       if (loaded) *loaded = r;
     });
   }
@@ -126,7 +112,7 @@ TEST_F(BookFileTest, MalformedFiles) {
                      "Please provide a book with IO version: 3.00\n\n"),
             std::string::npos);
   EXPECT_EQ(loaded, 0);
-  EXPECT_EQ(probe_book(), 0u);
+  EXPECT_EQ(probe_book().move, 0u);
 }
 
 TEST_F(BookFileTest, OnlyTheVersionBytesAreChecked) {
@@ -135,7 +121,9 @@ TEST_F(BookFileTest, OnlyTheVersionBytesAreChecked) {
   std::string out = start_with(dir_ / "odd.glw", &loaded);
   EXPECT_EQ(loaded, 1);
   EXPECT_NE(out.find("Opening book " + (dir_ / "odd.glw").string() + " loaded!\n"), std::string::npos);
-  EXPECT_EQ(capture_stdout([this] { EXPECT_EQ(probe_book(), e2e4()); }),
+  BookChoice c = probe_book();
+  EXPECT_EQ(c.move, e2e4());
+  EXPECT_EQ(capture_stdout([&] { search::print_book_choice(c); }),
             "Choosing move 1 from 1 possible moves in book.\n");
 }
 
@@ -146,7 +134,7 @@ TEST_F(BookFileTest, TrailingBytesKeepTheWholeRecords) {
   EXPECT_EQ(loaded, 1);
   EXPECT_EQ(book_count, 2);
   EXPECT_EQ(book_entries[1].key_low | book_entries[1].key_high, 0u);
-  capture_stdout([this] { EXPECT_EQ(probe_book(), e2e4()); });
+  EXPECT_EQ(probe_book().move, e2e4());
 }
 
 TEST_F(BookFileTest, HeaderAloneIsAnEmptyBook) {
@@ -154,7 +142,7 @@ TEST_F(BookFileTest, HeaderAloneIsAnEmptyBook) {
   int loaded = 0;
   std::string out = start_with(dir_ / "h.glw", &loaded);
   EXPECT_EQ(loaded, 1);
-  EXPECT_EQ(capture_stdout([] { EXPECT_EQ(probe_book(), 0u); }), "");
+  EXPECT_EQ(probe_book().count, 0);
 }
 
 // Three records of A and one of B: A comes up three times as often.
@@ -167,18 +155,15 @@ TEST_F(BookFileTest, ChoiceFollowsTheRecordFrequency) {
   start_with(dir_ / "f.glw");
   board::seed_rand15(42);
   int count_a = 0, count_b = 0;
-  std::string out = capture_stdout([&] {
-    for (int i = 0; i < 4000; ++i) {
-      board::Move m = probe_book();
-      count_a += m == a;
-      count_b += m == b;
-    }
-  });
+  for (int i = 0; i < 4000; ++i) {
+    BookChoice c = probe_book();
+    EXPECT_EQ(c.count, 4) << "the record of another key is not counted";
+    EXPECT_EQ(c.move, c.index == 1 ? b : a) << "the move is the index-th matching record's";
+    count_a += c.move == a;
+    count_b += c.move == b;
+  }
   EXPECT_EQ(count_a + count_b, 4000);
   EXPECT_NEAR(count_a / 4000.0, 0.75, 0.03);
-  EXPECT_NE(out.find("possible moves in book.\n"), std::string::npos);
-  EXPECT_EQ(out.find("from 5 possible"), std::string::npos);
-  EXPECT_NE(out.find("from 4 possible"), std::string::npos);
   board::init_keys();
 }
 
@@ -187,8 +172,9 @@ TEST_F(BookFileTest, RecordsBehindAZeroKeyAreIgnored) {
   write_book(dir_ / "z.glw", {entry_for(key, e2e4()), entry_for(0, 0), entry_for(key, board::find_coordinate_move("d2d4"))},
              book_header());
   start_with(dir_ / "z.glw");
-  std::string out = capture_stdout([&] {
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(probe_book(), e2e4());
-  });
-  EXPECT_EQ(out.find("from 2"), std::string::npos);
+  for (int i = 0; i < 50; ++i) {
+    BookChoice c = probe_book();
+    EXPECT_EQ(c.move, e2e4());
+    EXPECT_EQ(c.count, 1);
+  }
 }

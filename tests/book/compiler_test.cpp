@@ -140,7 +140,7 @@ TEST_F(CompilerTest, WhatEndsAGame) {
        TAGS + "1. e4 e5 1-0\n\n" + TAGS + "1. d4 d5 2. c4", {"e2e4", "e7e5", "d2d4", "d7d5"},
        "Games parsed: 1\nSuccessfully"},
   };
-  new_game(0);
+  new_game();
   HashKey start = position.position_key;
   for (const auto& k : cases) {
     Compiled c = compile(k.pgn, 100);

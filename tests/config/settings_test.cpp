@@ -30,20 +30,20 @@ struct Result {
 Result read_text(const std::string& text) {
   fs::path p = fs::temp_directory_path() / ("gd_settings_" + std::to_string(::getpid()) + ".ini");
   std::ofstream(p, std::ios::binary) << text;
-  config::tt_megabytes = -99;
-  config::book_file_name = "stale";
-  std::string printed = capture_stdout([&] { config::read_settings(p.string()); });
+  config::Settings settings;
+  std::string printed = capture_stdout([&] { settings = config::read_settings(p.string()); });
   fs::remove(p);
-  return {config::tt_megabytes, config::book_file_name, printed};
+  return {settings.tt_megabytes, settings.book_file_name, printed};
 }
 
 }  // namespace
 
 TEST(Settings, MissingFileGivesDefaults) {
-  std::string printed = capture_stdout([] { config::read_settings("/nonexistent/dir/x.ini"); });
+  config::Settings settings;
+  std::string printed = capture_stdout([&] { settings = config::read_settings("/nonexistent/dir/x.ini"); });
   EXPECT_EQ(printed, "No /nonexistent/dir/x.ini file found - setting INI keys to default values.\n");
-  EXPECT_EQ(config::tt_megabytes, 4);
-  EXPECT_EQ(config::book_file_name, "iccf10k.glw");
+  EXPECT_EQ(settings.tt_megabytes, 4);
+  EXPECT_EQ(settings.book_file_name, "iccf10k.glw");
 }
 
 TEST(Settings, Cases) {

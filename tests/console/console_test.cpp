@@ -1,4 +1,4 @@
-// Board diagram, move text, placement, game-end lines, listings and the benchmark position.
+// Board diagram, move text, placement, listings and the benchmark position.
 #include <string>
 
 #include "board/coord.h"
@@ -7,7 +7,6 @@
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "console/display.h"
-#include "console/gameend.h"
 #include "support/engine_fixture.h"
 
 using namespace board;
@@ -26,11 +25,11 @@ TEST_F(ConsoleTest, InitialDiagram) {
 }
 
 TEST_F(ConsoleTest, MoveText) {
-  EXPECT_STREQ(move_to_text(pack_move(12, 28, 0, MF_PAWN | MF_PAWN_DOUBLE)), "e2e4");
-  EXPECT_STREQ(move_to_text(pack_move(60, 58, 0, MF_CASTLE)), "e8c8");
-  EXPECT_STREQ(move_to_text(pack_move(8, 1, KNIGHT, MF_PAWN | MF_CAPTURE | MF_PROMOTE)), "a2b1n");
-  EXPECT_STREQ(move_to_text(pack_move(52, 60, QUEEN, MF_PAWN | MF_PROMOTE)), "e7e8q");
-  EXPECT_STREQ(move_to_text(pack_move(4, 6, 5, MF_CASTLE)), "e1g1") << "promote byte ignored";
+  EXPECT_STREQ(board::move_to_text(pack_move(12, 28, 0, MF_PAWN | MF_PAWN_DOUBLE)), "e2e4");
+  EXPECT_STREQ(board::move_to_text(pack_move(60, 58, 0, MF_CASTLE)), "e8c8");
+  EXPECT_STREQ(board::move_to_text(pack_move(8, 1, KNIGHT, MF_PAWN | MF_CAPTURE | MF_PROMOTE)), "a2b1n");
+  EXPECT_STREQ(board::move_to_text(pack_move(52, 60, QUEEN, MF_PAWN | MF_PROMOTE)), "e7e8q");
+  EXPECT_STREQ(board::move_to_text(pack_move(4, 6, 5, MF_CASTLE)), "e1g1") << "promote byte ignored";
   const char* first = move_to_text(pack_move(0, 8, 0, 0));
   move_to_text(pack_move(1, 9, 0, 0));
   EXPECT_STREQ(first, "b1b2") << "one shared buffer";
@@ -61,51 +60,16 @@ TEST_F(ConsoleTest, PlacementRefusals) {
   EXPECT_EQ(compute_key(), key);
 }
 
-TEST_F(ConsoleTest, GameEndLines) {
-  struct Case {
-    const char* fen;
-    const char* line;
-    int over;
-  } cases[] = {
-      {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", "0-1 {-Black mates-}\n", 1},
-      {"3R2k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "1-0 {-White mates-}\n", 1},
-      {"8/8/8/8/8/1q6/2k5/K7 w - - 0 1", "1/2-1/2 {-Stalemate-}\n", 1},
-      {"4k3/8/8/8/8/8/8/R3K3 w - - 100 80", "1/2-1/2 {Draw by fifty move rule}\n", 1},
-      {"4k3/8/8/8/8/8/8/R3K3 w - - 99 80", "", 0},
-      {"3R2k1/5ppp/8/8/8/8/8/6K1 b - - 100 80", "1-0 {-White mates-}\n", 1},
-  };
-  for (const Case& c : cases) {
-    set_position(c.fen);
-    int over = -1;
-    EXPECT_EQ(capture_stdout([&] { over = check_game_end(); }), c.line) << c.fen;
-    EXPECT_EQ(over, c.over) << c.fen;
-  }
-}
-
-TEST_F(ConsoleTest, ThreefoldRepetition) {
-  const char* cycle[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
-  auto play = [](const char* m) {
-    ASSERT_EQ(make_move(find_coordinate_move(m)), 1);
-    position.search_ply = 0;
-  };
-  for (int i = 0; i < 8; ++i) play(cycle[i % 4]);
-  EXPECT_EQ(capture_stdout([] { EXPECT_EQ(check_game_end(), 0); }), "");
-  for (int i = 0; i < 4; ++i) play(cycle[i]);
-  EXPECT_EQ(capture_stdout([] { EXPECT_EQ(check_game_end(), 1); }), "1/2-1/2 {Draw by repetition}\n");
-}
-
 TEST_F(ConsoleTest, Listings) {
-  position.search_ply = 0;
-  generate_moves();
+  generate_moves(0);
   std::string all = capture_stdout([] { list_moves(0); });
   EXPECT_NE(all.find("e1g1 e1c1 \nTotal Moves: 22\n\n"), std::string::npos);
-  generate_moves();
+  generate_moves(0);
   std::string legal = capture_stdout([] { list_moves(1); });
   EXPECT_EQ(legal.rfind("\nPossible Moves:\na2a3 ", 0), 0u);
   EXPECT_NE(legal.find("g1f3 \nTotal Moves: 20\n\n"), std::string::npos);
   set_position("4k3/8/8/8/8/8/4r3/R3K3 w Q - 0 1");
-  position.search_ply = 0;
-  generate_moves();
+  generate_moves(0);
   int generated = ply_end[0] - ply_begin[0];
   std::string in_check = capture_stdout([] { list_moves(1); });
   EXPECT_EQ(in_check.find("Total Moves: " + std::to_string(generated)), std::string::npos);

@@ -8,7 +8,8 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
-#include "console/gameend.h"
+#include "board/zobrist.h"
+#include "board/gameend.h"
 #include "search/driver.h"
 #include "search/limits.h"
 #include "search/search.h"
@@ -27,32 +28,30 @@ struct Line {
   std::vector<std::string> pv;
 };
 
-// Runs the driver in protocol mode and parses its thinking lines.
-std::vector<Line> think(int depth) {
-  int saved = depth_limit;
-  depth_limit = depth;
-  std::string out = capture_stdout([] { choose_move(OUTPUT_PROTOCOL); });
-  depth_limit = saved;
+// Keeps what the driver reports, iteration by iteration.
+class Recorder : public SearchObserver {
+ public:
   std::vector<Line> lines;
-  std::istringstream in(out);
-  std::string text;
-  while (std::getline(in, text)) {
-    std::istringstream fields(text);
-    Line l;
-    int centis, nodes;
-    fields >> l.depth >> l.score >> centis >> nodes;
-    std::string m;
-    while (fields >> m) l.pv.push_back(m);
+  void iteration_done(const Iteration& it) override {
+    Line l{it.depth, it.score, {}};
+    for (int j = 0; j < it.pv_length; ++j) l.pv.push_back(move_to_text(it.pv[j]));
     lines.push_back(l);
   }
-  return lines;
+};
+
+SearchResult last_result;
+
+// Runs the driver to the depth, within the limits, and returns its iterations.
+std::vector<Line> think(int depth, SearchLimits limits = SearchLimits{}) {
+  limits.depth = depth;
+  Recorder recorder;
+  last_result = choose_move(limits, recorder);
+  return recorder.lines;
 }
 
 bool play(const std::string& text) {
   Move m = find_coordinate_move(text);
-  if (m == 0 || make_move(m) == 0) return false;
-  position.search_ply = 0;
-  return true;
+  return m != 0 && make_move(m) != 0;
 }
 
 struct MateCase {
@@ -64,7 +63,7 @@ struct MateCase {
 
 class SearchTest : public testing_support::EngineTest {
  protected:
-  void TearDown() override { search_limits = SearchLimits{}; }
+  void TearDown() override { set_clock(nullptr); }
 };
 
 // The variation ends one move short of the mate when the mated node is a leaf of the
@@ -88,25 +87,25 @@ TEST_F(SearchTest, FindsMatesWithTheirDistance) {
       ASSERT_FALSE(last.empty());
       ASSERT_TRUE(play(last.back().pv.at(0)));
     }
-    std::string result = capture_stdout([] { console::check_game_end(); });
-    EXPECT_TRUE(result == "1-0 {-White mates-}\n" || result == "0-1 {-Black mates-}\n") << c.fen;
+    GameResult result = game_result();
+    EXPECT_TRUE(result == GameResult::WhiteMates || result == GameResult::BlackMates) << c.fen;
   }
 }
 
 TEST_F(SearchTest, CheckmatedRootScoresMinusMate) {
   set_position("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
   PvTable[0][0] = 0;
-  position.search_ply = 0;
+  search_ply = 0;
   EXPECT_EQ(search::search(2, -ROOT_BOUND, ROOT_BOUND), -MATE_VALUE);
   EXPECT_EQ(pv_end[0], 0);
 }
 
 TEST_F(SearchTest, StalemateScoresZero) {
   set_position("7k/5Q2/5K2/8/8/8/8/8 b - - 0 1");
-  position.search_ply = 0;
+  search_ply = 0;
   EXPECT_EQ(search::search(3, -ROOT_BOUND, ROOT_BOUND), 0);
   auto lines = think(2);
-  EXPECT_EQ(PvTable[0][0], 0u);
+  EXPECT_EQ(last_result.move, 0u);
 }
 
 TEST_F(SearchTest, RepetitionBelowTheRootIsADraw) {
@@ -114,23 +113,23 @@ TEST_F(SearchTest, RepetitionBelowTheRootIsADraw) {
   set_position("4k3/8/8/8/8/8/q7/4K1N1 w - - 10 40");
   for (const char* m : {"g1f3", "e8d8", "f3g1", "d8e8"}) ASSERT_TRUE(play(m));
   std::memset(pv_end, 0, sizeof pv_end);
-  position.search_ply = 0;
+  search_ply = 0;
   EXPECT_EQ(search::search(2, -ROOT_BOUND, ROOT_BOUND), 0) << "the side behind heads for the repetition";
-  position.search_ply = 1;
+  search_ply = 1;
   EXPECT_EQ(search::search(2, -ROOT_BOUND, ROOT_BOUND), 0);
   EXPECT_LT(search::search(0, -ROOT_BOUND, ROOT_BOUND), -500) << "a leaf is evaluated";
-  position.search_ply = 0;
+  search_ply = 0;
 }
 
 TEST_F(SearchTest, FiftyMoveCounterEndsTheSearchWithoutACutoff) {
   set_position("4k3/8/8/8/8/8/8/R3K3 w - - 100 80");
-  position.search_ply = 0;
+  search_ply = 0;
   EXPECT_EQ(search::search(2, -ROOT_BOUND, ROOT_BOUND), 0);
   EXPECT_EQ(search::search(2, -ROOT_BOUND, -500), -500) << "a beta cut-off still returns beta";
 }
 
 TEST_F(SearchTest, PickMoveSelection) {
-  position.search_ply = 0;
+  search_ply = 0;
   ply_begin[0] = 0;
   ply_end[0] = 4;
   const int scores[4] = {3, 9, 9, 1};
@@ -144,8 +143,7 @@ TEST_F(SearchTest, PickMoveSelection) {
 }
 
 TEST_F(SearchTest, BoostPvMoveMarksOnlyAPresentMove) {
-  position.search_ply = 0;
-  generate_moves();
+  generate_moves(0);
   std::vector<MoveEntry> before(move_stack + ply_begin[0], move_stack + ply_end[0]);
   PvTable[0][0] = 12345;  // not among the moves
   on_pv_path = 1;
@@ -159,7 +157,7 @@ TEST_F(SearchTest, BoostPvMoveMarksOnlyAPresentMove) {
 }
 
 TEST_F(SearchTest, LeafHitAnswersWithoutQuiescence) {
-  position.search_ply = 0;
+  search_ply = 0;
   tt_store(0, position.history_count, 77, TT_EXACT);
   q_nodes = 0;
   EXPECT_EQ(search::search(0, -100, 100), 77);
@@ -168,7 +166,7 @@ TEST_F(SearchTest, LeafHitAnswersWithoutQuiescence) {
 
 TEST_F(SearchTest, QuiescenceDepthZeroIsTheRawEvaluation) {
   set_position("4k3/8/8/8/8/8/8/Q3K3 w - - 0 1");
-  position.search_ply = 0;
+  search_ply = 0;
   int raw = quiescence_search(-ROOT_BOUND, ROOT_BOUND, 0);
   EXPECT_GT(raw, 100);
   EXPECT_EQ(quiescence_search(-10, 10, 0), raw) << "no window applied at qdepth 0";
@@ -180,48 +178,50 @@ TEST_F(SearchTest, PlyBoundTurnsDeepNodesIntoLeaves) {
   set_position("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 0 1");
   HashKey key = position.position_key;
   for (int start : {24, 28, 30, 31}) {
-    position.search_ply = start;
+    search_ply = start;
     max_q_ply = 0;
     search::search(4, -ROOT_BOUND, ROOT_BOUND);
-    EXPECT_EQ(position.search_ply, start);
+    EXPECT_EQ(search_ply, start);
     EXPECT_EQ(position.position_key, key);
     EXPECT_LT(max_q_ply, MAX_PLY);
   }
-  position.search_ply = 0;
+  search_ply = 0;
 }
 
 // A spent limit abandons the running iteration: every move is taken back and the
 // last completed iteration's move (or a better fully searched one) stays.
 TEST_F(SearchTest, NodeLimitAbandonsTheSearchCleanly) {
-  console::set_benchmark_position();
+  set_benchmark_position();
   HashKey key = position.position_key;
   int count = position.history_count;
-  search_limits.use_nodes = true;
-  search_limits.nodes = 300000;
-  auto lines = think(20);
+  SearchLimits limits;
+  limits.use_nodes = true;
+  limits.nodes = 300000;
+  auto lines = think(20, limits);
   ASSERT_FALSE(lines.empty());
   EXPECT_LT(lines.size(), 20u);
-  EXPECT_EQ(position.search_ply, 0);
+  EXPECT_EQ(search_ply, 0);
   EXPECT_EQ(position.history_count, count);
   EXPECT_EQ(position.position_key, key);
-  EXPECT_NE(PvTable[0][0], 0u);
-  EXPECT_EQ(try_move(PvTable[0][0]), 1);
+  EXPECT_NE(last_result.move, 0u);
+  EXPECT_EQ(try_move(last_result.move), 1);
 }
 
 TEST_F(SearchTest, TimeLimitAbandonsTheSearch) {
-  console::set_benchmark_position();
-  search_limits.use_time = true;
-  search_limits.hard_ms = 200;
-  search_limits.soft_ms = 200;
-  auto lines = think(30);
+  set_benchmark_position();
+  SearchLimits limits;
+  limits.use_time = true;
+  limits.hard_ms = 200;
+  limits.soft_ms = 200;
+  auto lines = think(30, limits);
   ASSERT_FALSE(lines.empty());
   EXPECT_LT(lines.size(), 30u);
-  EXPECT_EQ(position.search_ply, 0);
-  EXPECT_EQ(try_move(PvTable[0][0]), 1);
+  EXPECT_EQ(search_ply, 0);
+  EXPECT_EQ(try_move(last_result.move), 1);
 }
 
 TEST_F(SearchTest, SameInputSameOutput) {
-  console::set_benchmark_position();
+  set_benchmark_position();
   tt_clear();
   auto first = think(4);
   tt_clear();
@@ -231,4 +231,77 @@ TEST_F(SearchTest, SameInputSameOutput) {
     EXPECT_EQ(first[i].score, second[i].score);
     EXPECT_EQ(first[i].pv, second[i].pv);
   }
+}
+
+// The move played after an abandoned search is the last completed iteration's.
+// Abandoned nodes return 0, which would beat any negative alpha, so only the
+// abort test after each recursive call keeps them out of the variation: here
+// the side to move is a queen down, and every move would otherwise look better.
+TEST_F(SearchTest, AbandonedSearchPlaysTheLastCompletedIterationsMove) {
+  const char* fens[] = {"4k3/8/8/8/8/8/q7/4K1N1 w - - 0 40",
+                        "r1b1k2r/ppp2ppp/2n5/8/1b6/2N5/PPP2PPP/R1B1KB1R w KQkq - 0 9"};
+  for (const char* fen : fens) {
+    set_position(fen);
+    tt_clear();
+    auto full = think(4);
+    ASSERT_EQ(full.size(), 4u);
+    ASSERT_LT(full[2].score, 0) << fen << ": the test needs a side that is behind";
+    // Nodes of iterations 1..3 and half of iteration 4: the search stops inside 4.
+    class Counter : public SearchObserver {
+     public:
+      uint64_t nodes[5] = {};
+      void iteration_done(const Iteration& it) override { nodes[it.depth] = it.ab_nodes + it.q_nodes; }
+    } counter;
+    set_position(fen);
+    tt_clear();
+    SearchLimits unlimited;
+    unlimited.depth = 4;
+    choose_move(unlimited, counter);
+    SearchLimits limits;
+    limits.use_nodes = true;
+    limits.nodes = counter.nodes[1] + counter.nodes[2] + counter.nodes[3] + counter.nodes[4] / 2;
+    set_position(fen);
+    tt_clear();
+    auto cut = think(4, limits);
+    ASSERT_EQ(cut.size(), 3u) << fen << ": abandoned inside the fourth iteration";
+    EXPECT_EQ(move_to_text(last_result.move), full[2].pv.at(0)) << fen;
+    EXPECT_EQ(position.position_key, compute_key());
+  }
+}
+
+namespace {
+// A clock that advances one millisecond every hundred nodes, so time is exact.
+uint32_t node_clock() { return static_cast<uint32_t>(nodes_polled() / 100); }
+}  // namespace
+
+// The clock is read every CLOCK_POLL_NODES nodes: the search stops at the first
+// reading past the limit, not earlier and not much later.
+TEST_F(SearchTest, ClockIsPolledOftenEnoughToStopInTime) {
+  set_clock(node_clock);
+  set_benchmark_position();
+  tt_clear();
+  SearchLimits limits;
+  limits.use_time = true;
+  limits.hard_ms = 50;   // 5,000 nodes
+  limits.soft_ms = 50;
+  auto lines = think(20, limits);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_LT(lines.size(), 20u);
+  EXPECT_GE(nodes_polled(), 5000u);
+  EXPECT_LT(nodes_polled(), 5000u + CLOCK_POLL_NODES);
+  EXPECT_EQ(nodes_polled() % CLOCK_POLL_NODES, 0u) << "stopped at a clock reading";
+  EXPECT_EQ(try_move(last_result.move), 1);
+}
+
+TEST_F(SearchTest, SoftLimitStartsNoNewIteration) {
+  set_clock(node_clock);
+  set_benchmark_position();
+  tt_clear();
+  SearchLimits limits;
+  limits.use_time = true;
+  limits.hard_ms = 1000000;
+  limits.soft_ms = 0;  // spent from the start: the first iteration is the last
+  auto lines = think(20, limits);
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_EQ(move_to_text(last_result.move), lines.at(0).pv.at(0));
 }

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "board/position.h"
-#include "config/settings.h"
+#include "search/tt.h"
 #include "search/tt.h"
 #include "support/engine_fixture.h"
 
@@ -61,12 +61,10 @@ TEST_F(TTTest, ClearEmptiesTheTable) {
   tt_store(0, 0, 7, TT_EXACT);
   tt_clear();
   EXPECT_EQ(tt_probe(0, -100, 100), TT_MISS);
-  board::new_game(0);
+  board::new_game();
   tt_store(0, 0, 7, TT_EXACT);
-  board::new_game(0);
-  EXPECT_EQ(tt_probe(0, -100, 100), 7) << "new_game(0) keeps the table";
-  board::new_game(1);
-  EXPECT_EQ(tt_probe(0, -100, 100), TT_MISS);
+  board::new_game();
+  EXPECT_EQ(tt_probe(0, -100, 100), 7) << "a new board keeps the table";
 }
 
 TEST_F(TTTest, StatsLine) {
@@ -99,5 +97,6 @@ TEST_F(TTTest, OccupancyWindowAroundThirty) {
   EXPECT_NE(out.find("hply  49:          1"), std::string::npos);
   EXPECT_EQ(out.find("hply  50"), std::string::npos);
   EXPECT_NE(out.find("\nTotal entries: 1\t"), std::string::npos);
-  board::new_game(1);
+  board::new_game();
+  tt_clear();
 }

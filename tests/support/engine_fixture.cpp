@@ -6,8 +6,8 @@
 #include "board/position.h"
 #include "board/tables.h"
 #include "board/zobrist.h"
-#include "config/fen.h"
-#include "config/settings.h"
+#include "board/fen.h"
+#include "search/search.h"
 #include "search/tt.h"
 
 namespace testing_support {
@@ -16,14 +16,15 @@ void init_engine() {
   static bool started = false;
   if (!started) {
     started = true;
-    config::tt_megabytes = 4;
-    capture_stdout([] { search::tt_allocate(); });
+    capture_stdout([] { search::tt_allocate(4); });
     board::init_move_tables();
     board::init_keys();
   }
-  board::new_game(1);
+  board::new_game();
+  search::tt_clear();
+  search::search_ply = 0;
 }
 
-void set_position(const std::string& fen) { config::set_fen(fen); }
+void set_position(const std::string& fen) { board::set_fen(fen); }
 
 }  // namespace testing_support

@@ -10,7 +10,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
-#include "book/san.h"
+#include "board/san.h"
 #include "support/engine_fixture.h"
 
 using namespace board;
@@ -26,8 +26,8 @@ struct SanCase {
   const char* message;  // expected printed line, "" for none
 };
 
-const std::string ILL = book::SAN_ILL_FORMED;
-const std::string NO_PIECE = book::SAN_NO_PIECE;
+const std::string ILL = board::SAN_ILL_FORMED;
+const std::string NO_PIECE = board::SAN_NO_PIECE;
 
 // Two black knights reach f6: d7 is pinned by the bishop on b5, g8 is free.
 constexpr const char* PINNED_D7 = "r1bqkbnr/pppnpppp/8/1B1p4/3P4/8/PPP2PPP/RNBQK1NR b KQkq - 0 1";
@@ -96,15 +96,14 @@ const SanCase Cases[] = {
 };
 
 std::string parse(const std::string& token, std::string& printed) {
-  char out[book::SAN_TEXT_SIZE];
+  char out[board::SAN_TEXT_SIZE];
   std::memset(out, 'z', sizeof out);
-  printed = testing_support::capture_stdout([&] { book::parse_san(token, out); });
+  printed = testing_support::capture_stdout([&] { board::parse_san(token, out); });
   return std::string(out, strnlen(out, sizeof out));
 }
 
 int legal_move_count() {
-  position.search_ply = 0;
-  generate_moves();
+  generate_moves(0);
   int count = 0;
   for (int i = ply_begin[0]; i < ply_end[0]; ++i) {
     if (make_move(move_stack[i].move) == 0) continue;
@@ -136,12 +135,12 @@ TEST_F(SanTest, TableOfCases) {
 }
 
 TEST_F(SanTest, OutputIsZeroFilledBehindTheText) {
-  char out[book::SAN_TEXT_SIZE];
+  char out[board::SAN_TEXT_SIZE];
   std::memset(out, 'z', sizeof out);
-  book::parse_san("Nf3", out);
+  board::parse_san("Nf3", out);
   EXPECT_EQ(std::string(out, 4), "g1f3");
-  for (int i = 4; i < book::SAN_TEXT_SIZE; ++i) EXPECT_EQ(out[i], '\0') << i;
-  testing_support::capture_stdout([&] { book::parse_san("Pe4", out); });
+  for (int i = 4; i < board::SAN_TEXT_SIZE; ++i) EXPECT_EQ(out[i], '\0') << i;
+  testing_support::capture_stdout([&] { board::parse_san("Pe4", out); });
   for (char c : out) EXPECT_EQ(c, '\0');
 }
 
@@ -215,7 +214,7 @@ TEST_F(SanTest, NamedOpeningLinesMatchTheirCoordinates) {
       for (const std::string& t : split(cols[2], ' '))
         if (t.back() != '.') sans.push_back(t);
       ASSERT_EQ(sans.size(), ucis.size()) << line;
-      new_game(0);
+      new_game();
       for (size_t i = 0; i < sans.size(); ++i) {
         std::string printed;
         ASSERT_EQ(parse(sans[i], printed), ucis[i]) << cols[1] << ": " << sans[i];

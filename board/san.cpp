@@ -1,6 +1,6 @@
 // SAN parsing from the board alone: the moving piece is found with the attack test,
 // not by generating moves, so each token costs a handful of ray walks.
-#include "book/san.h"
+#include "board/san.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,11 +9,10 @@
 #include "board/coord.h"
 #include "board/position.h"
 
-namespace book {
+namespace board {
 
 namespace {
 
-using namespace board;
 
 constexpr size_t NONE = std::string_view::npos;
 constexpr size_t MAX_PREFIX = 7;
@@ -177,4 +176,4 @@ void parse_san(std::string_view token, char out[SAN_TEXT_SIZE]) {
   piece_move(dest, out);
 }
 
-}  // namespace book
+}  // namespace board

@@ -1,5 +1,5 @@
 // FEN loader: nothing is validated, but nothing is written outside the board or a word.
-#include "config/fen.h"
+#include "board/fen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,12 +7,10 @@
 #include "board/coord.h"
 #include "board/position.h"
 #include "board/zobrist.h"
-#include "config/settings.h"
 #include "platform/text.h"
 
-namespace config {
+namespace board {
 
-using namespace board;
 using platform::is_space;
 
 namespace {
@@ -82,8 +80,7 @@ int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 }  // namespace
 
 void set_fen(std::string_view text) {
-  new_game(1);
-  clear_board();
+  clear_position();
   Fields fields(text.substr(read_placement(text)));
   std::string word;
   // Missing fields: white to move, no castling, no en-passant square, clocks 0.
@@ -107,8 +104,7 @@ void set_fen(std::string_view text) {
 }
 
 int load_fen(const std::string& file_name) {
-  new_game(1);
-  clear_board();
+  clear_position();
   std::FILE* f = std::fopen(file_name.c_str(), "r");
   if (f == nullptr) return 0;
   char buffer[FEN_READ_LIMIT];
@@ -118,4 +114,4 @@ int load_fen(const std::string& file_name) {
   return 1;
 }
 
-}  // namespace config
+}  // namespace board

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace book {
+namespace board {
 
 // Room for from, to, a promotion letter and the terminator.
 constexpr int SAN_TEXT_SIZE = 8;
@@ -18,4 +18,4 @@ constexpr const char* SAN_NO_PIECE = "Piece not found, PGN Error!\n";
 // move the first that may legally make it is taken.
 void parse_san(std::string_view token, char out[SAN_TEXT_SIZE]);
 
-}  // namespace book
+}  // namespace board

@@ -1,0 +1,37 @@
+# Fails when a source file includes a header from a layer above its own, which
+# would let the subsystems call each other in a circle.
+#   cmake -DSOURCE_DIR=<repository root> -P check_layers.cmake
+cmake_minimum_required(VERSION 3.25)
+set(layers platform board eval book search config protocol console)
+# What each layer may include: itself and the layers it links.
+set(allowed_platform platform)
+set(allowed_board platform board)
+set(allowed_eval platform board eval)
+set(allowed_book platform board book)
+set(allowed_search platform board eval book search)
+set(allowed_config platform config)
+set(allowed_protocol platform board eval book search config protocol)
+set(allowed_console platform board eval book search config protocol console)
+
+set(faults "")
+foreach(layer ${layers})
+  file(GLOB sources "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
+  foreach(source ${sources})
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" header "${line}")
+      string(REGEX MATCH "^[^/]+" target "${header}")
+      if(NOT header MATCHES "/")
+        list(APPEND faults "${source}: \"${header}\" names no layer")
+      elseif(NOT target IN_LIST allowed_${layer})
+        list(APPEND faults "${source}: ${layer} may not include ${header}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Layer check failed:\n  ${text}")
+endif()
+message(STATUS "Layer check: every include points down the layers")
