@@ -2,13 +2,13 @@
 #include <benchmark/benchmark.h>
 
 #include "board/attack.h"
+#include "board/fen.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/perft.h"
 #include "board/position.h"
 #include "board/tables.h"
 #include "board/zobrist.h"
-#include "board/fen.h"
 #include "eval/evaluate.h"
 
 namespace {

@@ -10,8 +10,7 @@ namespace {
 
 bool pawn_hits(Square from, int colour, int target) {
   int f = file_of(from);
-  if (colour == WHITE)
-    return (f != 0 && from + 7 == target) || (f != 7 && from + 9 == target);
+  if (colour == WHITE) return (f != 0 && from + 7 == target) || (f != 7 && from + 9 == target);
   return (f != 0 && from - 9 == target) || (f != 7 && from - 7 == target);
 }
 
@@ -36,7 +35,8 @@ bool ray_hits(int piece, Square from, int target) {
 // walk for every piece on the board. Perft and the bench node counts are the
 // proof that the answers are unchanged.
 int square_attacked(Square target, int colour) {
-  const int pawn_from[2] = {colour == WHITE ? target - 7 : target + 7, colour == WHITE ? target - 9 : target + 9};
+  const int pawn_from[2] = {colour == WHITE ? target - 7 : target + 7,
+                            colour == WHITE ? target - 9 : target + 9};
   for (int i : pawn_from) {
     if (on_board(i) && position.board[i].piece == PAWN && position.board[i].colour == colour &&
         pawn_hits(i, colour, target))

@@ -43,8 +43,7 @@ bool holds(Square s, int piece, int colour) {
 bool castle_rook(Square king_to) {
   const CastleRule* r = castle_rule(king_to);
   int side = position.side_to_move;
-  if (r == nullptr || !holds(r->king_home, KING, side) || !holds(r->rook_from, ROOK, side))
-    return false;
+  if (r == nullptr || !holds(r->king_home, KING, side) || !holds(r->rook_from, ROOK, side)) return false;
   if (king_in_check(side)) return false;
   for (int i = 0; i < r->empty_count; ++i)
     if (!is_empty(r->empty[i])) return false;
@@ -76,7 +75,8 @@ HashKey key_after(const UndoRecord& r) {
   HashKey k = r.position_key ^ KeyTables.side;
   k ^= KeyTables.castle[r.castle_rights & 15] ^ KeyTables.castle[position.castle_rights & 15];
   k ^= ep_key(r.ep_square) ^ ep_key(position.ep_square);
-  k ^= piece_key((flags & MF_PROMOTE) ? static_cast<int>(PAWN) : placed, mover, from) ^ piece_key(placed, mover, to);
+  k ^= piece_key((flags & MF_PROMOTE) ? static_cast<int>(PAWN) : placed, mover, from) ^
+       piece_key(placed, mover, to);
   if (r.captured != EMPTY) k ^= piece_key(r.captured, mover ^ 1, to);
   if (flags & MF_EN_PASSANT) k ^= piece_key(PAWN, mover ^ 1, mover == WHITE ? to - 8 : to + 8);
   if (flags & MF_CASTLE) {
@@ -97,10 +97,8 @@ int make_move(Move m) {
   push_record(m);
   position.ep_square = (flags & MF_PAWN_DOUBLE) ? (side == WHITE ? to - 8 : to + 8) : NO_SQUARE;
   position.castle_rights &= CastleMask[from] & CastleMask[to];
-  if (flags & (MF_CAPTURE | MF_PAWN))
-    position.halfmove_clock = 0;
-  else
-    ++position.halfmove_clock;
+  if (flags & (MF_CAPTURE | MF_PAWN)) position.halfmove_clock = 0;
+  else ++position.halfmove_clock;
 
   position.board[to] = position.board[from];
   empty_square(from);
@@ -135,8 +133,7 @@ void unmake_move() {
   set_square(from, piece, side);
   if (flags & MF_CAPTURE)
     set_square(to, r.captured, r.captured == EMPTY ? static_cast<int>(NO_COLOUR) : position.other_side);
-  else
-    empty_square(to);
+  else empty_square(to);
   if (flags & MF_CASTLE) {
     const CastleRule* rule = castle_rule(to);
     if (rule != nullptr) {
@@ -146,8 +143,7 @@ void unmake_move() {
   }
   if (flags & MF_EN_PASSANT) {
     empty_square(position.ep_square);
-    set_square(side == BLACK ? position.ep_square + 8 : position.ep_square - 8, PAWN,
-               position.other_side);
+    set_square(side == BLACK ? position.ep_square + 8 : position.ep_square - 8, PAWN, position.other_side);
   }
 }
 

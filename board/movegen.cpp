@@ -41,8 +41,7 @@ void pawn_pushes(Square s, int side) {
   int start_rank = side == WHITE ? 1 : 6;
   if (!is_empty(s + step)) return;
   add_move(s, s + step, MF_PAWN);
-  if (rank_of(s) == start_rank && is_empty(s + 2 * step))
-    add_move(s, s + 2 * step, MF_PAWN | MF_PAWN_DOUBLE);
+  if (rank_of(s) == start_rank && is_empty(s + 2 * step)) add_move(s, s + 2 * step, MF_PAWN | MF_PAWN_DOUBLE);
 }
 
 // Only an empty target with the enemy pawn behind it: a position edited by hand
@@ -106,9 +105,10 @@ void add_move(int from, int to, int flags) {
     add_promotions(from, to, flags);
     return;
   }
+  int quiet = gen_history != nullptr ? gen_history[from * 64 + to] : 0;
   int score = (flags & MF_CAPTURE)
                   ? CAPTURE_SCORE_BASE + 10 * position.board[to].piece - position.board[from].piece
-                  : gen_history != nullptr ? gen_history[from * 64 + to] : 0;
+                  : quiet;
   push_entry(from, to, 0, flags, score);
 }
 

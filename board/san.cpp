@@ -13,7 +13,6 @@ namespace board {
 
 namespace {
 
-
 constexpr size_t NONE = std::string_view::npos;
 constexpr size_t MAX_PREFIX = 7;
 
@@ -102,9 +101,7 @@ void pawn_capture(const Target& dest, char out[]) {
 struct Filter {
   bool by_file = false, by_rank = false;
   int file = 0, rank = 0;
-  bool admits(Square s) const {
-    return (!by_file || file_of(s) == file) && (!by_rank || rank_of(s) == rank);
-  }
+  bool admits(Square s) const { return (!by_file || file_of(s) == file) && (!by_rank || rank_of(s) == rank); }
 };
 
 // Nbd7 filters file b, R1a3 rank 1, Qh4e1 file h and rank 4.
@@ -133,7 +130,8 @@ void piece_move(const Target& dest, char out[]) {
   Square to = dest.square(), chosen = NO_SQUARE;
   bool first_tested = false;
   for (Square s = 0; s < 64; ++s) {
-    if (!holds(s, piece, position.side_to_move) || !filter.admits(s) || !piece_attacks_square(s, to)) continue;
+    if (!holds(s, piece, position.side_to_move) || !filter.admits(s) || !piece_attacks_square(s, to))
+      continue;
     if (chosen == NO_SQUARE) {
       chosen = s;  // a lone candidate needs no legality test
       continue;

@@ -34,8 +34,7 @@ void init_move_tables() {
           int f = file_of(s) + (k + 1) * Directions[plane][d].df;
           int r = rank_of(s) + (k + 1) * Directions[plane][d].dr;
           bool off = f < 0 || f > 7 || r < 0 || r > 7;
-          MoveTables[plane][s][d][k] =
-              static_cast<int8_t>((one_step && k >= 1) || off ? RAY_END : r * 8 + f);
+          MoveTables[plane][s][d][k] = static_cast<int8_t>((one_step && k >= 1) || off ? RAY_END : r * 8 + f);
         }
       }
     }

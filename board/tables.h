@@ -17,8 +17,6 @@ extern const int8_t DirectionCount[7];
 
 void init_move_tables();
 
-inline int ray(int piece, Square s, int dir, int step) {
-  return MoveTables[piece - KNIGHT][s][dir][step];
-}
+inline int ray(int piece, Square s, int dir, int step) { return MoveTables[piece - KNIGHT][s][dir][step]; }
 
 }  // namespace board

@@ -49,8 +49,8 @@ constexpr int MF_PAWN = 16;
 constexpr int MF_PROMOTE = 32;
 
 constexpr Move pack_move(int from, int to, int promote, int flags) {
-  return static_cast<Move>(from) | static_cast<Move>(to) << 8 |
-         static_cast<Move>(promote) << 16 | static_cast<Move>(flags) << 24;
+  return static_cast<Move>(from) | static_cast<Move>(to) << 8 | static_cast<Move>(promote) << 16 |
+         static_cast<Move>(flags) << 24;
 }
 constexpr int from_square(Move m) { return static_cast<int>(m & 0xFF); }
 constexpr int to_square(Move m) { return static_cast<int>((m >> 8) & 0xFF); }

@@ -40,8 +40,7 @@ bool alloc_book(const std::string& file_name) {
   book_entries = new (std::nothrow) BookEntry[slots]();
   if (book_entries == nullptr) return allocation_failed();
   std::printf("Openning book memory allocated.\n");
-  std::printf("Book size: %d\tBook memory footprint: %.2f MB\n", book_count,
-              static_cast<double>(footprint));
+  std::printf("Book size: %d\tBook memory footprint: %.2f MB\n", book_count, static_cast<double>(footprint));
   return true;
 }
 

@@ -98,7 +98,8 @@ Settings read_settings(const std::string& file_name) {
   std::fclose(f);
   std::filesystem::path dir = std::filesystem::path(file_name).parent_path();
   std::string& book = settings.book_file_name;
-  if (!dir.empty() && !book.empty() && std::filesystem::path(book).is_relative()) book = (dir / book).string();
+  if (!dir.empty() && !book.empty() && std::filesystem::path(book).is_relative())
+    book = (dir / book).string();
   return settings;
 }
 

@@ -213,7 +213,8 @@ void perft_command(Context&) {
 
 void sd(Context&) {
   int depth = 0;
-  if (bounded_number("sd depth must be between %d and %d\n", 1, MAX_SEARCH_DEPTH, depth)) search_depth = depth;
+  if (bounded_number("sd depth must be between %d and %d\n", 1, MAX_SEARCH_DEPTH, depth))
+    search_depth = depth;
 }
 
 enum class Match { Word, Prefix, Contains };

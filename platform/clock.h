@@ -10,8 +10,7 @@ namespace platform {
 // callers take differences in 32-bit arithmetic.
 inline uint32_t tick_count() {
   using namespace std::chrono;
-  return static_cast<uint32_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace platform

@@ -9,7 +9,9 @@ TimeControl time_control;
 
 namespace {
 
-int saturating_product(int value, int factor) { return platform::saturate(static_cast<long long>(value) * factor); }
+int saturating_product(int value, int factor) {
+  return platform::saturate(static_cast<long long>(value) * factor);
+}
 
 }  // namespace
 
@@ -17,9 +19,7 @@ void set_move_time(int seconds) {
   time_control = {ClockRule::MoveTime, MOVE_TIME_DEPTH, saturating_product(seconds, 1000)};
 }
 
-void set_search_depth(int depth) {
-  time_control = {ClockRule::Depth, depth, DEPTH_RULE_BUDGET_MS};
-}
+void set_search_depth(int depth) { time_control = {ClockRule::Depth, depth, DEPTH_RULE_BUDGET_MS}; }
 
 void set_remaining_time(int centiseconds) {
   int ms = saturating_product(centiseconds, 10);

@@ -15,8 +15,8 @@ enum class ClockRule {
 
 struct TimeControl {
   ClockRule rule = ClockRule::Depth;
-  int depth = 6;              // the last iteration, unless the clock ends the search first
-  int budget_ms = 10000000;   // see ClockRule
+  int depth = 6;             // the last iteration, unless the clock ends the search first
+  int budget_ms = 10000000;  // see ClockRule
 };
 
 extern TimeControl time_control;

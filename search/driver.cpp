@@ -79,7 +79,8 @@ SearchResult choose_move(const SearchLimits& limits, SearchObserver& observer) {
     // Every level took back its moves and left the variation alone.
     if (abort_search) return {PvTable[0][0], false};
     uint32_t now = clock_now();
-    observer.iteration_done({k, score, ab_nodes, q_nodes, now - start, now - previous, PvTable[0], pv_end[0]});
+    observer.iteration_done(
+        {k, score, ab_nodes, q_nodes, now - start, now - previous, PvTable[0], pv_end[0]});
     previous = now;
     record_iteration(k);
     arm_limits();

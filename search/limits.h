@@ -7,12 +7,12 @@
 namespace search {
 
 struct SearchLimits {
-  int depth = 6;         // last iteration of iterative deepening
+  int depth = 6;  // last iteration of iterative deepening
   bool use_time = false;
   uint32_t hard_ms = 0;  // abandon the running iteration once this much time is spent
   uint32_t soft_ms = 0;  // start no new iteration after this much time
   bool use_nodes = false;
-  uint64_t nodes = 0;    // total of alpha-beta and quiescence nodes
+  uint64_t nodes = 0;  // total of alpha-beta and quiescence nodes
 };
 
 // Milliseconds, wrapping at 2^32; differences are taken in 32-bit arithmetic.

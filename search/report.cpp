@@ -45,9 +45,7 @@ void ConsoleReport::book_probed(const book::BookChoice& choice, uint32_t elapsed
   std::printf("Book %4.2g\n", seconds(elapsed_ms));
 }
 
-void ConsoleReport::search_started() {
-  std::printf("ply  time    nodes   qnodes    total    score  pv\n");
-}
+void ConsoleReport::search_started() { std::printf("ply  time    nodes   qnodes    total    score  pv\n"); }
 
 void ConsoleReport::iteration_done(const Iteration& it) {
   std::printf("%2d  %5.2g%9d%9d  %9d %5d  ", it.depth, seconds(it.since_previous_ms), it.ab_nodes, it.q_nodes,

@@ -12,10 +12,10 @@ namespace search {
 struct Iteration {
   int depth;
   int score;
-  int ab_nodes, q_nodes;      // of this iteration alone
-  uint32_t since_start_ms;    // from the start of the search
-  uint32_t since_previous_ms; // from the previous progress report
-  const board::Move* pv;      // the principal variation, pv_length moves
+  int ab_nodes, q_nodes;       // of this iteration alone
+  uint32_t since_start_ms;     // from the start of the search
+  uint32_t since_previous_ms;  // from the previous progress report
+  const board::Move* pv;       // the principal variation, pv_length moves
   int pv_length;
 };
 

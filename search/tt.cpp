@@ -16,9 +16,7 @@ namespace {
 
 TTEntry* table = nullptr;
 
-TTEntry& slot() {
-  return table[board::position.position_key % static_cast<uint64_t>(tt_entries)];
-}
+TTEntry& slot() { return table[board::position.position_key % static_cast<uint64_t>(tt_entries)]; }
 
 uint32_t key_low() { return static_cast<uint32_t>(board::position.position_key); }
 uint32_t key_high() { return static_cast<uint32_t>(board::position.position_key >> 32); }
@@ -115,8 +113,8 @@ void tt_print_occupancy() {
     std::printf("hply %3d: %10d     ", j, counts[j - lo]);
     if (j % 3 == 0) std::printf("\n");
   }
-  std::printf("\nTotal entries: %d\tTable size: %d\tTable memory footprint: %d MB\n", total,
-              tt_entries, tt_megabytes);
+  std::printf("\nTotal entries: %d\tTable size: %d\tTable memory footprint: %d MB\n", total, tt_entries,
+              tt_megabytes);
 }
 
 }  // namespace search

@@ -1,5 +1,6 @@
 // Attack predicates: pawn edges, blockers, kings as blockers, off-board targets.
 #include "board/attack.h"
+
 #include "board/coord.h"
 #include "board/position.h"
 #include "support/engine_fixture.h"
@@ -61,8 +62,8 @@ TEST_F(AttackTest, PieceAttacksSquare) {
     int expected;
   };
   const Case cases[] = {
-      {"8/8/8/4P3/8/8/8/8 w - - 0 1", "e5", sq("d6"), 1},  // empty diagonal counts
-      {"8/8/8/4P3/8/8/8/8 w - - 0 1", "e5", sq("e6"), 0},  // never a push
+      {"8/8/8/4P3/8/8/8/8 w - - 0 1", "e5", sq("d6"), 1},    // empty diagonal counts
+      {"8/8/8/4P3/8/8/8/8 w - - 0 1", "e5", sq("e6"), 0},    // never a push
       {"8/8/8/8/8/5N2/8/6N1 w - - 0 1", "g1", sq("f3"), 0},  // own piece
       {"8/8/8/8/8/5n2/8/6N1 w - - 0 1", "g1", sq("f3"), 1},
       {"8/8/8/8/8/8/8/6N1 w - - 0 1", "g1", sq("f3"), 1},

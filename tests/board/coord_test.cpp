@@ -1,5 +1,6 @@
 // Co-ordinate text: the shape test and the look-up among generated moves.
 #include "board/coord.h"
+
 #include "board/makemove.h"
 #include "board/position.h"
 #include "support/engine_fixture.h"
@@ -13,7 +14,7 @@ TEST_F(CoordTest, ShapeTest) {
   struct Case {
     const char* word;
     int expected;
-  } cases[] = {{"", 0},      {"e4", 0},    {"exd5", 0}, {"Nf3", 0}, {"e8=Q", 0}, {"O-O", 0},
+  } cases[] = {{"", 0},       {"e4", 0},   {"exd5", 0},  {"Nf3", 0},   {"e8=Q", 0}, {"O-O", 0},
                {"a1b2c3", 0}, {"e2e4", 1}, {"e7e8q", 1}, {"abc12", 1}, {"i1a3", 1}, {"e7e8Q", 0}};
   for (const Case& c : cases) EXPECT_EQ(is_coordinate_text(c.word), c.expected) << c.word;
 }
@@ -38,8 +39,8 @@ TEST_F(CoordTest, PromotionLetterChoosesThePiece) {
   struct Case {
     const char* text;
     int piece;
-  } cases[] = {{"a7a8", QUEEN}, {"a7a8q", QUEEN}, {"a7a8n", KNIGHT}, {"a7a8b", BISHOP},
-               {"a7a8r", ROOK}, {"a7a8k", QUEEN}};
+  } cases[] = {{"a7a8", QUEEN},   {"a7a8q", QUEEN}, {"a7a8n", KNIGHT},
+               {"a7a8b", BISHOP}, {"a7a8r", ROOK},  {"a7a8k", QUEEN}};
   for (const Case& c : cases) EXPECT_EQ(promote_piece(find_coordinate_move(c.text)), c.piece) << c.text;
 }
 

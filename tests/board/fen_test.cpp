@@ -1,13 +1,14 @@
 // FEN loader: keys of known positions, field defaults and input that does not fit.
+#include "board/fen.h"
+
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "board/position.h"
 #include "board/zobrist.h"
-#include "board/fen.h"
 #include "support/engine_fixture.h"
 
 using namespace board;
@@ -31,9 +32,9 @@ TEST_F(FenTest, Fields) {
       {"8/8/8/8/8/8/8/8 w Kq - 7 40", WHITE, 9, NO_SQUARE, 7, 39},
       {"8/8/8/8/8/8/8/8 B - - 0 1", BLACK, 0, NO_SQUARE, 0, 0},
       {"8/8/8/8/8/8/8/8 w qkQK e6 3 0", WHITE, 15, 44, 3, 0},
-      {"8/8/8/8/8/8/8/8", WHITE, 0, NO_SQUARE, 0, 0},            // board only
-      {"8/8/8/8/8/8/8/8 b KQ", BLACK, 3, NO_SQUARE, 0, 0},       // no en-passant word
-      {"8/8/8/8/8/8/8/8 w - z9 5", WHITE, 0, NO_SQUARE, 5, 0},   // no such square
+      {"8/8/8/8/8/8/8/8", WHITE, 0, NO_SQUARE, 0, 0},           // board only
+      {"8/8/8/8/8/8/8/8 b KQ", BLACK, 3, NO_SQUARE, 0, 0},      // no en-passant word
+      {"8/8/8/8/8/8/8/8 w - z9 5", WHITE, 0, NO_SQUARE, 5, 0},  // no such square
       {"8/8/8/8/8/8/8/8 w KQkqKQkq - x y", WHITE, 15, NO_SQUARE, 0, 0},
   };
   for (const Case& c : cases) {

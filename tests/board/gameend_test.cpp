@@ -1,8 +1,9 @@
 // The game-end test and the result lines the front-ends print for it.
+#include "board/gameend.h"
+
 #include <string>
 
 #include "board/coord.h"
-#include "board/gameend.h"
 #include "board/makemove.h"
 #include "board/position.h"
 #include "support/engine_fixture.h"
@@ -44,9 +45,7 @@ TEST_F(GameEndTest, GameEndLines) {
 
 TEST_F(GameEndTest, ThreefoldRepetition) {
   const char* cycle[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
-  auto play = [](const char* m) {
-    ASSERT_EQ(make_move(find_coordinate_move(m)), 1);
-  };
+  auto play = [](const char* m) { ASSERT_EQ(make_move(find_coordinate_move(m)), 1); };
   for (int i = 0; i < 8; ++i) play(cycle[i % 4]);
   EXPECT_EQ(game_result(), GameResult::None);
   for (int i = 0; i < 4; ++i) play(cycle[i]);

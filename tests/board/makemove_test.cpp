@@ -1,9 +1,10 @@
 // make_move / unmake_move: castling conditions, special moves, rights and the history floor.
+#include "board/makemove.h"
+
 #include <cstring>
 #include <string>
 
 #include "board/coord.h"
-#include "board/makemove.h"
 #include "board/position.h"
 #include "support/engine_fixture.h"
 
@@ -19,8 +20,7 @@ struct Snapshot {
   HashKey key;
   bool operator==(const Snapshot& o) const {
     return std::memcmp(board, o.board, sizeof board) == 0 && side == o.side && other == o.other &&
-           rights == o.rights && ep == o.ep && clock == o.clock && count == o.count &&
-           key == o.key;
+           rights == o.rights && ep == o.ep && clock == o.clock && count == o.count && key == o.key;
   }
 };
 
@@ -61,18 +61,18 @@ TEST_F(MakeMoveTest, CastlingConditions) {
   const CastleCase cases[] = {
       {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", 1},
       {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1c1", 1},
-      {"4k3/8/8/8/8/8/5r2/R3K2R w KQ - 0 1", "e1g1", 0},   // f1 attacked
-      {"4k3/8/8/8/8/8/6r1/R3K2R w KQ - 0 1", "e1g1", 0},   // g1 attacked
-      {"4k3/8/8/8/8/8/4r3/R3K2R w KQ - 0 1", "e1g1", 0},   // in check
-      {"4k3/8/8/8/8/8/1r6/R3K2R w KQ - 0 1", "e1c1", 1},   // b1 attacked is fine
-      {"4k3/8/8/8/8/8/8/RN2K2R w KQ - 0 1", "e1c1", 0},    // b1 occupied
-      {"4k3/8/8/8/8/8/8/R3KB1R w KQ - 0 1", "e1g1", 0},    // f1 occupied
+      {"4k3/8/8/8/8/8/5r2/R3K2R w KQ - 0 1", "e1g1", 0},  // f1 attacked
+      {"4k3/8/8/8/8/8/6r1/R3K2R w KQ - 0 1", "e1g1", 0},  // g1 attacked
+      {"4k3/8/8/8/8/8/4r3/R3K2R w KQ - 0 1", "e1g1", 0},  // in check
+      {"4k3/8/8/8/8/8/1r6/R3K2R w KQ - 0 1", "e1c1", 1},  // b1 attacked is fine
+      {"4k3/8/8/8/8/8/8/RN2K2R w KQ - 0 1", "e1c1", 0},   // b1 occupied
+      {"4k3/8/8/8/8/8/8/R3KB1R w KQ - 0 1", "e1g1", 0},   // f1 occupied
       {"r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", "e8c8", 1},
-      {"r3k2r/8/8/8/8/8/3R4/4K3 b kq - 0 1", "e8c8", 0},   // d8 attacked
+      {"r3k2r/8/8/8/8/8/3R4/4K3 b kq - 0 1", "e8c8", 0},  // d8 attacked
       // Rights that the board does not back up are refused.
       {"4k3/8/8/8/8/8/8/4K3 w KQ - 0 1", "e1g1", 0},
-      {"4k3/8/8/8/8/8/8/R3K1N1 w KQ - 0 1", "e1g1", 0},   // no rook on h1
-      {"4k3/8/8/8/8/8/8/R2K3R w KQ - 0 1", "e1g1", 0},    // no king on e1
+      {"4k3/8/8/8/8/8/8/R3K1N1 w KQ - 0 1", "e1g1", 0},  // no rook on h1
+      {"4k3/8/8/8/8/8/8/R2K3R w KQ - 0 1", "e1g1", 0},   // no king on e1
   };
   for (const CastleCase& c : cases) {
     set_position(c.fen);
@@ -149,7 +149,7 @@ TEST_F(MakeMoveTest, RightsFollowTheCastleMask) {
   const Case cases[] = {
       {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "h8h5", 11},
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1f1", 12},
-      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "a8a1", 5},   // takes on a1: both a-file rights go
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "a8a1", 5},  // takes on a1: both a-file rights go
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "h1h8", 10},
       {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8d8", 3},
   };

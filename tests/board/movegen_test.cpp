@@ -1,11 +1,12 @@
 // Generation order, flags and ordering scores.
+#include "board/movegen.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "board/movegen.h"
-#include "board/position.h"
 #include "board/coord.h"
+#include "board/position.h"
 #include "support/engine_fixture.h"
 
 using namespace board;

@@ -1,11 +1,12 @@
 // Perft: generation plus make/unmake against published leaf counts.
+#include "board/perft.h"
+
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "board/perft.h"
 #include "board/position.h"
 #include "support/engine_fixture.h"
 

@@ -1,4 +1,6 @@
 // SAN to co-ordinate text: the notation's cases, its failures, and pinned pieces.
+#include "board/san.h"
+
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -10,7 +12,6 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
-#include "board/san.h"
 #include "support/engine_fixture.h"
 
 using namespace board;

@@ -1,11 +1,12 @@
 // Keys and the generator are part of the book format: reference values pin them.
+#include "board/zobrist.h"
+
 #include <cstring>
 
 #include "board/coord.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
-#include "board/zobrist.h"
 #include "support/engine_fixture.h"
 
 using namespace board;
@@ -96,9 +97,9 @@ TEST_F(ZobristTest, StoredKeyAlwaysEqualsAFreshComputation) {
     int depth;
   } cases[] = {
       {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3},  // castling
-      {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3},     // promotions
+      {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3},      // promotions
       {"n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", 3},
-      {"8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", 4},                                  // en passant
+      {"8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", 4},  // en passant
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 4},
   };
   for (const Case& c : cases) {

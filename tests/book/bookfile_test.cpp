@@ -1,17 +1,18 @@
 // Book files: counting, loading the good and the malformed, and the weighted random probe.
+#include "book/bookfile.h"
+
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "board/coord.h"
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "book/book.h"
-#include "book/bookfile.h"
 #include "search/report.h"
 #include "support/book_writer.h"
 #include "support/engine_fixture.h"
@@ -149,9 +150,10 @@ TEST_F(BookFileTest, HeaderAloneIsAnEmptyBook) {
 TEST_F(BookFileTest, ChoiceFollowsTheRecordFrequency) {
   board::HashKey key = board::position.position_key;
   board::Move a = e2e4(), b = board::find_coordinate_move("d2d4");
-  write_book(dir_ / "f.glw",
-             {entry_for(key, a), entry_for(12345, b), entry_for(key, b), entry_for(key, a), entry_for(key, a)},
-             book_header());
+  write_book(
+      dir_ / "f.glw",
+      {entry_for(key, a), entry_for(12345, b), entry_for(key, b), entry_for(key, a), entry_for(key, a)},
+      book_header());
   start_with(dir_ / "f.glw");
   board::seed_rand15(42);
   int count_a = 0, count_b = 0;
@@ -169,7 +171,8 @@ TEST_F(BookFileTest, ChoiceFollowsTheRecordFrequency) {
 
 TEST_F(BookFileTest, RecordsBehindAZeroKeyAreIgnored) {
   board::HashKey key = board::position.position_key;
-  write_book(dir_ / "z.glw", {entry_for(key, e2e4()), entry_for(0, 0), entry_for(key, board::find_coordinate_move("d2d4"))},
+  write_book(dir_ / "z.glw",
+             {entry_for(key, e2e4()), entry_for(0, 0), entry_for(key, board::find_coordinate_move("d2d4"))},
              book_header());
   start_with(dir_ / "z.glw");
   for (int i = 0; i < 50; ++i) {

@@ -1,4 +1,6 @@
 // The book compiler on small PGN texts, and once on the whole game collection.
+#include "book/compiler.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,7 +10,6 @@
 #include "board/coord.h"
 #include "board/position.h"
 #include "book/bookfile.h"
-#include "book/compiler.h"
 #include "support/engine_fixture.h"
 
 using namespace board;
@@ -21,9 +22,7 @@ std::string read_bytes(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void write_bytes(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
+void write_bytes(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 struct Compiled {
   int result = 0;
@@ -96,8 +95,7 @@ TEST_F(CompilerTest, TwoGamesRecordEveryMoveInOrder) {
             "Games parsed: 1\nGames parsed: 2\n"
             "Successfully parsed 2 games in T seconds.\nBook IO Version: 3.00\n\n");
   ASSERT_EQ(c.bytes.size(), 23u + 6 * 16);
-  const unsigned char first[16] = {0x5E, 0x30, 0xA5, 0x14, 0x83, 0x47, 0x28, 0x5B,
-                                   12,   28,   0,    24,   0,    0,    0,    0};
+  const unsigned char first[16] = {0x5E, 0x30, 0xA5, 0x14, 0x83, 0x47, 0x28, 0x5B, 12, 28, 0, 24, 0, 0, 0, 0};
   EXPECT_EQ(c.bytes.substr(23, 16), std::string(reinterpret_cast<const char*>(first), 16));
   std::vector<std::string> moves;
   for (const book::BookEntry& e : c.records()) moves.push_back(move_text(e.move));
@@ -120,24 +118,33 @@ TEST_F(CompilerTest, WhatEndsAGame) {
     std::vector<std::string> moves;
     const char* printed;  // up to the summary
   } cases[] = {
-      {"a comment after move five", TAGS + "1. e4 e5 2. Nf3 Nc6 3. Bb5 {Ruy Lopez} a6 4. Ba4 1-0\n",
-       {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5"}, "Games parsed: 1\nSuccessfully"},
-      {"asterisk results", TAGS + "1. d4 d5 *\n\n" + TAGS + "1. c4 *\n", {"d2d4", "d7d5", "c2c4"},
+      {"a comment after move five",
+       TAGS + "1. e4 e5 2. Nf3 Nc6 3. Bb5 {Ruy Lopez} a6 4. Ba4 1-0\n",
+       {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5"},
+       "Games parsed: 1\nSuccessfully"},
+      {"asterisk results",
+       TAGS + "1. d4 d5 *\n\n" + TAGS + "1. c4 *\n",
+       {"d2d4", "d7d5", "c2c4"},
        "Games parsed: 1\nGames parsed: 2\nSuccessfully"},
-      {"an illegal move ends its game, silently", TAGS + "1. O-O e5 1-0\n\n" + TAGS + "1. d4 1-0\n",
-       {"d2d4"}, "Games parsed: 1\nGames parsed: 2\nSuccessfully"},
+      {"an illegal move ends its game, silently",
+       TAGS + "1. O-O e5 1-0\n\n" + TAGS + "1. d4 1-0\n",
+       {"d2d4"},
+       "Games parsed: 1\nGames parsed: 2\nSuccessfully"},
       {"an unparsable token ends its game with one message",
-       TAGS + "1. e4 e5 2. Nf3! Nc6 3. Bb5 1-0\n\n" + TAGS + "1. c4 1-0\n", {"e2e4", "e7e5", "c2c4"},
+       TAGS + "1. e4 e5 2. Nf3! Nc6 3. Bb5 1-0\n\n" + TAGS + "1. c4 1-0\n",
+       {"e2e4", "e7e5", "c2c4"},
        "ERROR!!! PGN file is ill-formed!\nGames parsed: 1\nGames parsed: 2\nSuccessfully"},
       {"a token too long for the buffer is unparsable",
-       TAGS + "1. e4 e5 2. Nf3xxxxxxxxxxxxxxxxxxxxxxxx Nc6 1-0\n", {"e2e4", "e7e5"},
+       TAGS + "1. e4 e5 2. Nf3xxxxxxxxxxxxxxxxxxxxxxxx Nc6 1-0\n",
+       {"e2e4", "e7e5"},
        "ERROR!!! PGN file is ill-formed!\nGames parsed: 1\nSuccessfully"},
       {"a pinned knight does not shadow the one that moves",
        TAGS + "1. e4 d6 2. d4 Nd7 3. Bb5 Nf6 4. Nc3 1-0\n",
        {"e2e4", "d7d6", "d2d4", "b8d7", "f1b5", "g8f6", "b1c3"},
        "Games parsed: 1\nSuccessfully"},
       {"the end of the file inside a game: that game is not counted",
-       TAGS + "1. e4 e5 1-0\n\n" + TAGS + "1. d4 d5 2. c4", {"e2e4", "e7e5", "d2d4", "d7d5"},
+       TAGS + "1. e4 e5 1-0\n\n" + TAGS + "1. d4 d5 2. c4",
+       {"e2e4", "e7e5", "d2d4", "d7d5"},
        "Games parsed: 1\nSuccessfully"},
   };
   new_game();

@@ -1,11 +1,11 @@
 // The PGN scanner: which tokens come out of which text, and where a game ends.
-#include <cstdio>
-#include <string>
-#include <vector>
+#include "book/pgn.h"
 
 #include <gtest/gtest.h>
 
-#include "book/pgn.h"
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,7 +51,8 @@ struct ReaderCase {
 const std::string TAGS = "[Event \"Club 2002.11.29\"]\n[Round \"3.1\"]\n\n";
 
 const ReaderCase Cases[] = {
-    {"tag values with dots and digits give no tokens", TAGS + "1. e4 e5 2. Nf3 Nc6 1-0\n",
+    {"tag values with dots and digits give no tokens",
+     TAGS + "1. e4 e5 2. Nf3 Nc6 1-0\n",
      {{"e4", "e5", "Nf3", "Nc6"}}},
     {"no blank after the dot", TAGS + "1.e4 e5 2.Nf3 Nc6 0-1\n", {{"e4", "e5", "Nf3", "Nc6"}}},
     {"draw", TAGS + "1. d4 d5 1/2-1/2\n", {{"d4", "d5"}}},
@@ -61,13 +62,16 @@ const ReaderCase Cases[] = {
     {"CRLF line ends", "[A \"1\"]\r\n\r\n1. e4 e5\r\n2. Nf3 1-0\r\n", {{"e4", "e5", "Nf3"}}},
     {"black's move number", TAGS + "1. e4 1... e5 2. Nf3 1-0\n", {{"e4", "e5", "Nf3"}}},
     {"a game without moves runs into the next",
-     "[A \"1\"]\n\n1-0\n\n[B \"2\"]\n\n1. d4 d5 1-0\n", {{"d4", "d5"}}},
+     "[A \"1\"]\n\n1-0\n\n[B \"2\"]\n\n1. d4 d5 1-0\n",
+     {{"d4", "d5"}}},
     {"tabs are not separators", TAGS + "1. e4\te5 2. d4 1-0\n", {{"e4\te5", "d4"}}},
     {"a token too long comes back empty, and still counts in its pair",
-     TAGS + "1. e4 abcdefghijklmnopqrstuvwxyz 2. d4 d5 1-0\n", {{"e4", "", "d4", "d5"}}},
+     TAGS + "1. e4 abcdefghijklmnopqrstuvwxyz 2. d4 d5 1-0\n",
+     {{"e4", "", "d4", "d5"}}},
     {"fifteen characters fit", TAGS + "1. abcdefghijklmno 1-0\n", {{"abcdefghijklmno"}}},
     {"sixteen do not", TAGS + "1. abcdefghijklmnop 1-0\n", {{""}}},
-    {"unfinished last token is lost at the end of the file", TAGS + "1. e4 e5 2. Nf3 Nc6 3. Bb5",
+    {"unfinished last token is lost at the end of the file",
+     TAGS + "1. e4 e5 2. Nf3 Nc6 3. Bb5",
      {{"e4", "e5", "Nf3", "Nc6", "<eof>"}}},
     {"no game at all", "1. e4 e5 1-0\n", {}},
     {"stray closing bracket hides the rest", TAGS + "1. e4 ] e5 2. d4 1-0\n", {{"e4", "<eof>"}}},

@@ -1,12 +1,13 @@
 // Settings file: "#" key value pairs, defaults, repeats and odd text.
+#include "config/settings.h"
+
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
-#include "config/settings.h"
 #include "support/engine_fixture.h"
 
 using testing_support::capture_stdout;
@@ -51,18 +52,18 @@ TEST(Settings, Cases) {
   const Case cases[] = {
       {"#OPENING_BOOK_FILENAME my.glw\n", 4, "my.glw"},
       {"#TRANSPOSITION_TABLE_MEMORY_MB 32\n", 32, "iccf10k.glw"},
-      {"TRANSPOSITION_TABLE_MEMORY_MB 16\n", 4, "iccf10k.glw"},          // no "#"
-      {"#transposition_table_memory_mb 16\n", 4, "iccf10k.glw"},         // case matters
+      {"TRANSPOSITION_TABLE_MEMORY_MB 16\n", 4, "iccf10k.glw"},   // no "#"
+      {"#transposition_table_memory_mb 16\n", 4, "iccf10k.glw"},  // case matters
       {"#TRANSPOSITION_TABLE_MEMORY_MB 8\n#TRANSPOSITION_TABLE_MEMORY_MB 16\n", 16, "iccf10k.glw"},
       {"#TRANSPOSITION_TABLE_MEMORY_MB 8MB\n", 8, "iccf10k.glw"},
       {"#  TRANSPOSITION_TABLE_MEMORY_MB\n\n  12 trailing words\n", 12, "iccf10k.glw"},
       {"# a comment line\n#OPENING_BOOK_FILENAME b.glw", 4, "b.glw"},
-      {"#TRANSPOSITION_TABLE_MEMORY_MB", 0, "iccf10k.glw"},              // value missing
+      {"#TRANSPOSITION_TABLE_MEMORY_MB", 0, "iccf10k.glw"},  // value missing
       {"#OPENING_BOOK_FILENAME", 4, ""},
       {"#TRANSPOSITION_TABLE_MEMORY_MB many\n", 0, "iccf10k.glw"},
       {"#TRANSPOSITION_TABLE_MEMORY_MB -5\n", -5, "iccf10k.glw"},
       {"#TRANSPOSITION_TABLE_MEMORY_MB 99999999999999999999\n", 2147483647, "iccf10k.glw"},
-      {"#OPENING_BOOK_FILENAME x.glw\n#", 4, "x.glw"},                  // final "#" applies nothing
+      {"#OPENING_BOOK_FILENAME x.glw\n#", 4, "x.glw"},  // final "#" applies nothing
       {"", 4, "iccf10k.glw"},
   };
   // A relative book name is taken relative to the settings file's directory.
@@ -85,6 +86,12 @@ TEST(Settings, DecimalConversion) {
   struct {
     const char* text;
     int value;
-  } cases[] = {{"42", 42}, {"  7x", 7}, {"+3", 3}, {"-12", -12}, {"", 0}, {"x1", 0}, {"-99999999999", -2147483647 - 1}};
+  } cases[] = {{"42", 42},
+               {"  7x", 7},
+               {"+3", 3},
+               {"-12", -12},
+               {"", 0},
+               {"x1", 0},
+               {"-99999999999", -2147483647 - 1}};
   for (const auto& c : cases) EXPECT_EQ(config::decimal_value(c.text), c.value) << c.text;
 }

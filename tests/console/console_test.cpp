@@ -40,7 +40,7 @@ TEST_F(ConsoleTest, Placement) {
     const char* word;
     Square square;
     int piece, colour;
-  } cases[] = {{"P@d4", 27, PAWN, WHITE}, {"p@d4", 27, PAWN, BLACK}, {"K@e4", 28, KING, WHITE},
+  } cases[] = {{"P@d4", 27, PAWN, WHITE},  {"p@d4", 27, PAWN, BLACK}, {"K@e4", 28, KING, WHITE},
                {"q@e2", 12, QUEEN, BLACK}, {"P@a8", 56, PAWN, WHITE}, {"nXh1", 7, KNIGHT, BLACK}};
   for (const Case& c : cases) {
     std::string out = capture_stdout([&] { place_piece(c.word); });
@@ -82,7 +82,10 @@ TEST_F(ConsoleTest, BenchmarkPosition) {
   HashKey key = position.position_key;
   set_position("1rb2rk1/p4ppp/1p1qp1n1/3n2N1/2pP4/2P3P1/PPQ2PBP/R1B1R1K1 w - - 0 21");
   EXPECT_EQ(position.position_key, key);
-  std::string out = capture_stdout([] { set_benchmark_position(); display_board(); });
+  std::string out = capture_stdout([] {
+    set_benchmark_position();
+    display_board();
+  });
   EXPECT_NE(out.find("\t8  . r b . . r k . \n"), std::string::npos);
   EXPECT_NE(out.find("\t1  R . B . R . K . \n"), std::string::npos);
 }

@@ -1,10 +1,11 @@
 // Evaluation terms on worked examples, and colour symmetry on real positions.
+#include "eval/evaluate.h"
+
 #include <cctype>
 #include <fstream>
 #include <string>
 
 #include "board/position.h"
-#include "eval/evaluate.h"
 #include "eval/pawns.h"
 #include "support/engine_fixture.h"
 

@@ -1,10 +1,11 @@
 // Time control: st, sd and time as depth limits and clock limits, and the
 // driver under those limits.
+#include "protocol/timecontrol.h"
+
 #include <climits>
 #include <string>
 
 #include "board/position.h"
-#include "protocol/timecontrol.h"
 #include "search/driver.h"
 #include "search/limits.h"
 #include "search/search.h"
@@ -17,9 +18,7 @@ namespace {
 // Leaves the driver's settings as the console has them at start.
 class TimeControlTest : public testing_support::EngineTest {
  protected:
-  void TearDown() override {
-    time_control = TimeControl{};
-  }
+  void TearDown() override { time_control = TimeControl{}; }
 };
 
 int count_lines(const std::string& text) {
@@ -35,9 +34,9 @@ TEST_F(TimeControlTest, RemainingTimeDepthBands) {
     int centiseconds, budget_ms, depth;
   };
   const Case cases[] = {
-      {6000, 60000, 6},  {5999, 59990, 5}, {5000, 50000, 5}, {1000, 10000, 5},
-      {999, 9990, 4},    {300, 3000, 4},   {299, 2990, 3},   {0, 0, 3},
-      {-40, -400, 3},    {INT_MAX, INT_MAX, 6}, {INT_MIN, INT_MIN, 3},
+      {6000, 60000, 6}, {5999, 59990, 5},      {5000, 50000, 5},      {1000, 10000, 5},
+      {999, 9990, 4},   {300, 3000, 4},        {299, 2990, 3},        {0, 0, 3},
+      {-40, -400, 3},   {INT_MAX, INT_MAX, 6}, {INT_MIN, INT_MIN, 3},
   };
   for (const Case& c : cases) {
     set_remaining_time(c.centiseconds);
@@ -103,7 +102,8 @@ TEST_F(TimeControlTest, ZeroMoveTimePlaysTheFirstIterationsMove) {
   set_move_time(0);
   search::ThinkingReport report;
   search::SearchResult result;
-  std::string out = testing_support::capture_stdout([&] { result = search::choose_move(move_limits(), report); });
+  std::string out =
+      testing_support::capture_stdout([&] { result = search::choose_move(move_limits(), report); });
   EXPECT_EQ(count_lines(out), 1) << out;
   EXPECT_EQ(out.rfind("1 ", 0), 0u) << out;
   EXPECT_NE(result.move, 0u);
@@ -117,7 +117,8 @@ TEST_F(TimeControlTest, MoveTimeIterationsStopAtTheRecords) {
   set_move_time(2);
   search::ThinkingReport report;
   search::SearchResult result;
-  std::string out = testing_support::capture_stdout([&] { result = search::choose_move(move_limits(), report); });
+  std::string out =
+      testing_support::capture_stdout([&] { result = search::choose_move(move_limits(), report); });
   EXPECT_EQ(count_lines(out), search::MAX_ITERATIONS) << out;
   EXPECT_EQ(result.move, 0u);
 }

@@ -1,16 +1,17 @@
 // The driver's book probe: a book file is outside input, so its moves are checked.
+#include "search/driver.h"
+
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "board/coord.h"
 #include "board/makemove.h"
 #include "board/position.h"
 #include "book/book.h"
 #include "book/bookfile.h"
-#include "search/driver.h"
 #include "support/book_writer.h"
 #include "support/engine_fixture.h"
 

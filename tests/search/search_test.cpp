@@ -1,18 +1,19 @@
 // Search: mates, draws, move selection, the ply bound and abandoning a search.
+#include "search/search.h"
+
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/coord.h"
+#include "board/gameend.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/zobrist.h"
-#include "board/gameend.h"
 #include "search/driver.h"
 #include "search/limits.h"
-#include "search/search.h"
 #include "search/tt.h"
 #include "support/engine_fixture.h"
 
@@ -282,7 +283,7 @@ TEST_F(SearchTest, ClockIsPolledOftenEnoughToStopInTime) {
   tt_clear();
   SearchLimits limits;
   limits.use_time = true;
-  limits.hard_ms = 50;   // 5,000 nodes
+  limits.hard_ms = 50;  // 5,000 nodes
   limits.soft_ms = 50;
   auto lines = think(20, limits);
   ASSERT_FALSE(lines.empty());

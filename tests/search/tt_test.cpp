@@ -1,8 +1,9 @@
 // Transposition table: sizing, stamps, bounds, replacement and the diagnostics.
+#include "search/tt.h"
+
 #include <string>
 
 #include "board/position.h"
-#include "search/tt.h"
 #include "search/tt.h"
 #include "support/engine_fixture.h"
 

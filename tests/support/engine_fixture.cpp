@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
+#include "board/fen.h"
 #include "board/position.h"
 #include "board/tables.h"
 #include "board/zobrist.h"
-#include "board/fen.h"
 #include "search/search.h"
 #include "search/tt.h"
 

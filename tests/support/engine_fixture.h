@@ -1,9 +1,9 @@
 // Shared set-up for unit tests: the tables, keys and a small transposition table, once.
 #pragma once
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace testing_support {
 
