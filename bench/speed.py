@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Speed against peers: five timings side by side, ours, the peer's and the ratio.
+
+usage: bench/speed.py [--engine PATH] [--baseline PATH] [--pgn FILE] [--runs N]
+
+  bench     "bench" then "on" (depth 6, fresh start, no settings or book) against
+            the same on --baseline, an older build of this engine
+  perft 6   console "perft 6" from the start position against Debian's stockfish
+            "go perft 6" with Threads 1 (apt-get install stockfish)
+  book 20   "makebookpgn" of the PGN file to ply 20 against
+            "polyglot make-book -pgn FILE -bin OUT -max-ply 20" (apt-get install polyglot)
+  book all  the same to ply 100000, that is to the end of every game
+  start-up  time to the first prompt, run from the repository root with the shipped
+            settings file (64 MB table, books/openings.glw), against --baseline
+
+The baseline is built from an older commit outside this checkout, for example the
+commit before a991333:
+
+    mkdir /tmp/base && git archive a991333^ | tar -x -C /tmp/base
+    cmake -S /tmp/base -B /tmp/base/build -DCMAKE_BUILD_TYPE=Release -DGLIMMERDRAKE_TESTS=OFF
+    cmake --build /tmp/base/build -j2
+    bench/speed.py --baseline /tmp/base/build/glimmerdrake
+
+("git worktree add /tmp/base a991333^" does as well, but adds a worktree to the
+repository's bookkeeping.)
+
+Ours and the peer run alternately, N times each (default 3), so that a busy machine
+slows both alike; the best wall time counts, and the CPU time (user + system) of that
+run is shown beside it, as it suffers less from other load. Ratio is ours / peer:
+below 1 we are faster. A peer that is not there is reported as missing. Polyglot
+keeps its defaults (a move needs 3 games to enter its book), so only the
+reading and hashing of the games is comparable, not the books.
+"""
+import argparse
+import os
+import re
+import resource
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DEFAULT_PGN = os.path.join(ROOT, "..", "shared", "data", "pgn", "tcec-competitive-traditional.pgn")
+PROMPT = b"Glimmerdrake> "
+
+
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def run(cmd, cwd, stdin=b""):
+    """(wall seconds, CPU seconds, output) of one command; a failure ends the script."""
+    cpu = children_cpu()
+    start = time.perf_counter()
+    result = subprocess.run(cmd, cwd=cwd, input=stdin, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT)
+    wall = time.perf_counter() - start
+    if result.returncode != 0:
+        sys.exit("%s failed:\n%s" % (" ".join(cmd), result.stdout.decode("latin-1")[-2000:]))
+    return wall, children_cpu() - cpu, result.stdout.decode("latin-1")
+
+
+def time_to_prompt(cmd, cwd):
+    """(wall seconds, CPU seconds, output) from the start to the first prompt; the
+    program is then told to exit, which is not timed."""
+    cpu = children_cpu()
+    start = time.perf_counter()
+    proc = subprocess.Popen(cmd, cwd=cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    seen = b""
+    while PROMPT not in seen:
+        chunk = os.read(proc.stdout.fileno(), 65536)
+        if not chunk:
+            sys.exit("%s ended before its prompt:\n%s" % (" ".join(cmd), seen.decode("latin-1")))
+        seen += chunk
+    wall = time.perf_counter() - start
+    proc.communicate(b"exit\n")
+    # The CPU time includes the few exit steps: the start-up takes far longer.
+    return wall, children_cpu() - cpu, seen.decode("latin-1")
+
+
+def alternate(runs, ours, peer):
+    """Best (wall, cpu, output) of each of two thunks, run turn about."""
+    mine, theirs = [], []
+    for _ in range(runs):
+        mine.append(ours())
+        if peer:
+            theirs.append(peer())
+    best = lambda results: min(results, key=lambda r: r[0]) if results else None
+    return best(mine), best(theirs)
+
+
+def find_tool(name):
+    return shutil.which(name) or shutil.which(os.path.join("/usr/games", name))
+
+
+def find(pattern, text):
+    match = re.search(pattern, text)
+    return match.group(1) if match else "?"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--engine", default=os.path.join(ROOT, "build", "glimmerdrake"))
+    parser.add_argument("--baseline", help="an older build of this engine")
+    parser.add_argument("--pgn", default=DEFAULT_PGN)
+    parser.add_argument("--runs", type=int, default=3)
+    args = parser.parse_args()
+    engine, pgn = os.path.abspath(args.engine), os.path.abspath(args.pgn)
+    baseline = os.path.abspath(args.baseline) if args.baseline else None
+    if baseline and not os.access(baseline, os.X_OK):
+        baseline = None
+    stockfish, polyglot = find_tool("stockfish"), find_tool("polyglot")
+
+    rows = []
+    with tempfile.TemporaryDirectory() as work:
+        bench = b"bench\non\nexit\n"
+        ours, peer = alternate(args.runs, lambda: run([engine], work, bench),
+                               baseline and (lambda: run([baseline], work, bench)))
+        nodes = lambda r: "Total nodes %s" % find(r"Total nodes: (\d+)", r[2])
+        rows.append(("bench + on, depth 6", ours, peer, "baseline", nodes(ours),
+                     nodes(peer) if peer else ""))
+
+        perft = b"perft 6\nexit\n"
+        sf_perft = b"setoption name Threads value 1\nposition startpos\ngo perft 6\nquit\n"
+        ours, peer = alternate(args.runs, lambda: run([engine], work, perft),
+                               stockfish and (lambda: run([stockfish], work, sf_perft)))
+        leaves = lambda r: "Nodes searched %s" % find(r"Nodes searched: (\d+)", r[2])
+        rows.append(("perft 6, start position", ours, peer, "stockfish", leaves(ours),
+                     leaves(peer) if peer else ""))
+
+        for ply, label in ((20, "makebookpgn to ply 20"), (100000, "makebookpgn to game end")):
+            session = ("makebookpgn %s ours.glw %d\nexit\n" % (pgn, ply)).encode()
+            poly = [polyglot, "make-book", "-pgn", pgn, "-bin", "poly.bin", "-max-ply", str(ply)]
+            ours, peer = alternate(args.runs, lambda: run([engine], work, session),
+                                   polyglot and (lambda: run(poly, work)))
+            if "Finished!" not in ours[2]:
+                sys.exit("makebookpgn failed:\n" + ours[2][-2000:])
+            rows.append((label, ours, peer, "polyglot",
+                         "%s games, %d-byte book" % (find(r"Successfully parsed (\d+) games", ours[2]),
+                                                     os.path.getsize(os.path.join(work, "ours.glw"))),
+                         "%d-byte book" % os.path.getsize(os.path.join(work, "poly.bin")) if peer else ""))
+
+    ours, peer = alternate(args.runs, lambda: time_to_prompt([engine], ROOT),
+                           baseline and (lambda: time_to_prompt([baseline], ROOT)))
+    book = lambda r: "book %s" % ("loaded" if "loaded" in r[2] else "not loaded")
+    rows.append(("start-up to first prompt", ours, peer, "baseline", book(ours),
+                 book(peer) if peer else ""))
+
+    print("engine:   %s\nbaseline: %s\npgn:      %s, %d bytes\nbest of %d runs each, alternating; ratio = ours / peer\n"
+          % (engine, baseline or "missing (--baseline PATH)", os.path.basename(pgn),
+             os.path.getsize(pgn), args.runs))
+    print("%-26s %9s %9s %7s %9s %9s %7s  %-16s %s" % ("", "ours s", "peer s", "ratio", "ours cpu",
+                                                       "peer cpu", "ratio", "peer", "check (ours / peer)"))
+    for label, ours, peer, name, our_note, peer_note in rows:
+        if peer is None:
+            print("%-26s %9.3f %9s %7s %9.3f %9s %7s  %-16s %s / -"
+                  % (label, ours[0], "-", "-", ours[1], "-", "-", name + " missing", our_note))
+            continue
+        print("%-26s %9.3f %9.3f %7.2f %9.3f %9.3f %7.2f  %-16s %s / %s"
+              % (label, ours[0], peer[0], ours[0] / max(peer[0], 1e-6), ours[1], peer[1],
+                 ours[1] / max(peer[1], 1e-6), name, our_note, peer_note))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
