@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace book {
 
@@ -32,8 +34,20 @@ BookEntry decode_entry(const unsigned char in[16]) {
   return BookEntry{read_le32(in), read_le32(in + 4), read_le32(in + 8), read_le32(in + 12)};
 }
 
+// Why a name cannot be a book, or nullptr when it names a regular file. A
+// directory opens for reading on this system and reports an absurd length, and
+// a pipe or device would block or never end: only a regular file is a book.
+const char* not_a_book(const std::string& file_name) {
+  std::error_code error;
+  std::filesystem::file_status status = std::filesystem::status(file_name, error);
+  if (!std::filesystem::exists(status)) return nullptr;  // the plain "not found" says it all
+  if (std::filesystem::is_directory(status)) return "it is a directory";
+  if (!std::filesystem::is_regular_file(status)) return "it is not a regular file";
+  return nullptr;
+}
+
 int64_t count_book_entries(const std::string& file_name) {
-  if (file_name.empty()) return 1;
+  if (file_name.empty() || not_a_book(file_name) != nullptr) return 1;
   std::FILE* f = std::fopen(file_name.c_str(), "rb");
   if (f == nullptr) return 1;
   int64_t length = -1;
@@ -44,9 +58,11 @@ int64_t count_book_entries(const std::string& file_name) {
 }
 
 int load_book(const std::string& file_name) {
-  std::FILE* f = file_name.empty() ? nullptr : std::fopen(file_name.c_str(), "rb");
+  const char* reason = file_name.empty() ? nullptr : not_a_book(file_name);
+  std::FILE* f = file_name.empty() || reason != nullptr ? nullptr : std::fopen(file_name.c_str(), "rb");
   if (f == nullptr) {
     std::printf("Book file %s not found.\n", file_name.c_str());
+    if (reason != nullptr) std::printf("Book file %s was not read: %s.\n", file_name.c_str(), reason);
     return 0;
   }
   unsigned char header[BOOK_HEADER_SIZE];

@@ -51,7 +51,10 @@ void place_piece(std::string_view word) {
     c = static_cast<char>(c - 32);
   }
   int piece = piece_from_letter(c);
-  Square s = word.size() >= 4 ? square_from_text(word[2], word[3]) : NO_SQUARE;
+  // Only "X@sq" is a placement: a stray "@" in a mistyped move ("Bxd3@") must not
+  // put a piece on the board.
+  bool shaped = word.size() == 4 && word[1] == '@';
+  Square s = shaped ? square_from_text(word[2], word[3]) : NO_SQUARE;
   if (piece == EMPTY || s == NO_SQUARE) {
     std::printf("Invalid syntax\n");
     return;

@@ -181,3 +181,18 @@ TEST_F(BookFileTest, RecordsBehindAZeroKeyAreIgnored) {
     EXPECT_EQ(c.count, 1);
   }
 }
+
+// A directory opens for reading here and reports an absurd length; taken for a
+// book it made start-up fail for want of memory. It is no book at all.
+TEST_F(BookFileTest, ADirectoryIsAMissingBook) {
+  fs::create_directories(dir_ / "sub.glw");
+  int loaded = 1;
+  std::string out = start_with(dir_ / "sub.glw", &loaded);
+  std::string name = (dir_ / "sub.glw").string();
+  EXPECT_EQ(out,
+            "Openning book memory allocated.\nBook size: 1\tBook memory footprint: 0.00 MB\n"
+            "Book file " +
+                name + " not found.\nBook file " + name + " was not read: it is a directory.\n");
+  EXPECT_EQ(loaded, 0);
+  EXPECT_EQ(probe_book().count, 0);
+}

@@ -40,8 +40,11 @@ TEST_F(ConsoleTest, Placement) {
     const char* word;
     Square square;
     int piece, colour;
-  } cases[] = {{"P@d4", 27, PAWN, WHITE},  {"p@d4", 27, PAWN, BLACK}, {"K@e4", 28, KING, WHITE},
-               {"q@e2", 12, QUEEN, BLACK}, {"P@a8", 56, PAWN, WHITE}, {"nXh1", 7, KNIGHT, BLACK}};
+  } cases[] = {{"P@d4", 27, PAWN, WHITE},
+               {"p@d4", 27, PAWN, BLACK},
+               {"K@e4", 28, KING, WHITE},
+               {"q@e2", 12, QUEEN, BLACK},
+               {"P@a8", 56, PAWN, WHITE}};
   for (const Case& c : cases) {
     std::string out = capture_stdout([&] { place_piece(c.word); });
     EXPECT_EQ(out, "") << c.word;
@@ -53,7 +56,8 @@ TEST_F(ConsoleTest, Placement) {
 
 TEST_F(ConsoleTest, PlacementRefusals) {
   HashKey key = position.position_key;
-  for (const char* word : {"X@d4", "7@d4", "@", "P@", "P@z9", "P@i1", "P@a0", "P@a9"}) {
+  for (const char* word :
+       {"X@d4", "7@d4", "@", "P@", "P@z9", "P@i1", "P@a0", "P@a9", "nXh1", "Bxd3@", "B@d3x", "Bxd3"}) {
     EXPECT_EQ(capture_stdout([&] { place_piece(word); }), "Invalid syntax\n") << word;
   }
   EXPECT_EQ(position.position_key, key);
@@ -88,4 +92,19 @@ TEST_F(ConsoleTest, BenchmarkPosition) {
   });
   EXPECT_NE(out.find("\t8  . r b . . r k . \n"), std::string::npos);
   EXPECT_NE(out.find("\t1  R . B . R . K . \n"), std::string::npos);
+}
+
+// A placement rewrites the board under the moves before it, so those moves can no
+// longer be taken back: undo would restore a key that no longer matches the board.
+TEST_F(ConsoleTest, UndoStopsAtAPlacement) {
+  ASSERT_EQ(make_move(find_coordinate_move("e2e4")), 1);
+  place_piece("N@e3");
+  HashKey placed = position.position_key;
+  unmake_move();
+  EXPECT_EQ(position.position_key, placed);
+  EXPECT_EQ(position.position_key, compute_key());
+  EXPECT_EQ(position.board[28].piece, PAWN) << "the move before the placement stays";
+  ASSERT_EQ(make_move(find_coordinate_move("e7e5")), 1);
+  unmake_move();
+  EXPECT_EQ(position.position_key, placed) << "moves after it still come back";
 }
