@@ -30,8 +30,9 @@ bool allocation_failed() {
 
 }  // namespace
 
-bool alloc_book(const std::string& file_name) {
-  int64_t count = count_book_entries(file_name);
+bool alloc_book(const std::string& file_name) { return alloc_book_records(count_book_entries(file_name)); }
+
+bool alloc_book_records(int64_t count) {
   if (count < 0) count = 0;  // a file shorter than one record: an empty book
   if (count > INT32_MAX / 16) return allocation_failed();
   book_count = static_cast<int>(count);

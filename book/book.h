@@ -30,6 +30,8 @@ struct BookChoice {
 // Sizes the block from the book file's length. False (after printing the
 // failure line) when the memory cannot be had.
 bool alloc_book(const std::string& file_name);
+// The same for a count of records known otherwise.
+bool alloc_book_records(int64_t count);
 void free_book();
 // Draws one of the records of the position's key at random. The move is the
 // file's: its caller must check it before playing it.

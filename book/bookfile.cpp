@@ -65,13 +65,15 @@ int load_book(const std::string& file_name) {
     if (reason != nullptr) std::printf("Book file %s was not read: %s.\n", file_name.c_str(), reason);
     return 0;
   }
+  int loaded = load_book_stream(f, file_name);
+  std::fclose(f);
+  return loaded;
+}
+
+int load_book_stream(std::FILE* f, const std::string& file_name) {
   unsigned char header[BOOK_HEADER_SIZE];
-  if (std::fread(header, 1, BOOK_HEADER_SIZE, f) != BOOK_HEADER_SIZE) {
-    std::fclose(f);
-    return 0;
-  }
+  if (std::fread(header, 1, BOOK_HEADER_SIZE, f) != BOOK_HEADER_SIZE) return 0;
   if (std::memcmp(header + 18, BOOK_IO_VERSION, 4) != 0) {
-    std::fclose(f);
     std::printf("Cannot read book file %s. The format is not supported by this version of Glimmerdrake.\n",
                 file_name.c_str());
     std::printf("Please provide a book with IO version: %s\n\n", BOOK_IO_VERSION);
@@ -82,7 +84,6 @@ int load_book(const std::string& file_name) {
     if (std::fread(record, 1, 16, f) != 16) break;
     book_entries[slot] = decode_entry(record);
   }
-  std::fclose(f);
   std::printf("Opening book %s loaded!\n", file_name.c_str());
   return 1;
 }

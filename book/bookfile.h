@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "book/book.h"
@@ -14,6 +15,8 @@ constexpr int BOOK_HEADER_SIZE = 23;
 // Records to make room for: length / 16 - 1; 1 for an empty name or an unopenable file.
 int64_t count_book_entries(const std::string& file_name);
 int load_book(const std::string& file_name);
+// The loader's work on an open stream (left open); file_name only names it in messages.
+int load_book_stream(std::FILE* f, const std::string& file_name);
 
 // The header and a record as the file holds them.
 std::string book_header();

@@ -73,18 +73,23 @@ int compile_book(const std::string& pgn_file, const std::string& book_file, int 
     std::fclose(in);
     return 0;
   }
+  compile_book_stream(in, out, ply_limit);
+  std::fclose(in);
+  std::fclose(out);
+  return 1;
+}
+
+void compile_book_stream(std::FILE* in, std::FILE* out, int ply_limit) {
+  new_game();
   uint32_t start = platform::tick_count();
   std::string header = book_header();
   std::fwrite(header.data(), 1, header.size(), out);
   int games = 0;
   compile_games(in, out, ply_limit, games);
   new_game();  // a file that ends inside a game leaves no half-played board behind
-  std::fclose(in);
-  std::fclose(out);
   int elapsed = static_cast<int>(platform::tick_count() - start);
   std::printf("Successfully parsed %i games in %.4g seconds.\n", games, elapsed * 0.001);
   std::printf("Book IO Version: %s\n\n", BOOK_IO_VERSION);
-  return 1;
 }
 
 }  // namespace book
