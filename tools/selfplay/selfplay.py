@@ -23,8 +23,8 @@ material is left to play with, entered in both engines in force mode before
 the hand-over.
 
 Prints one summary line; each problem (crash, illegal or refused move, timeout,
-disagreement) gets a note with the moves that lead to it. Every game's moves
-and outcome are written to DIR/games.jsonl. Exit status 1 on any crash or
+disagreement) gets a note naming DIR/game-NNNN.txt, the xboard input that
+replays its moves. Every game's moves and outcome go to DIR/games.jsonl. Exit status 1 on any crash or
 illegal move, 0 otherwise.
 """
 import argparse
@@ -46,7 +46,6 @@ SETTINGS = "glimmerdrake_5_00.ini"
 # An unknown word answers with an error line; read after a move, it proves that
 # whatever the engine printed for that move has arrived.
 SYNC = "sync"
-SYNC_REPLY = "Error (unknown command): " + SYNC
 
 RESULT_RE = re.compile(r"^(1-0|0-1|1/2-1/2) \{(.*)\}\s*$")
 MOVE_RE = re.compile(r"^move (\S+)\s*$")
