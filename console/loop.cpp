@@ -138,14 +138,22 @@ void clearstats(Context&) { search::tt_clear_stats(); }
 void cleartable(Context&) { search::tt_clear(); }
 void cross(Context&) { search::tt_print_occupancy(); }
 
+// A load that fails keeps the game in play, table included, and says why.
 void load(Context&) {
   std::printf("FEN position file: ");
   std::fflush(stdout);
   std::string name;
   read_word(name);
+  FenFault fault = FenFault::None;
+  if (load_fen(name, &fault) == 0) {
+    std::printf("\n\nFile Error!\n\n");
+    std::printf("%s: %s; the position in play is kept.\n", name.c_str(), fen_fault_text(fault));
+    return;
+  }
   search::tt_clear();
-  if (load_fen(name) == 0) std::printf("\n\nFile Error!\n\n");
 }
+
+void fen(Context&) { std::printf("%s\n", position_fen().c_str()); }
 
 void exit_command(Context& context) { context.turn = Turn::Exit; }
 void display(Context&) { display_board(); }
@@ -262,6 +270,7 @@ constexpr Command Commands[] = {
     {"help", Match::Word, help},
     {"perft", Match::Word, perft_command},
     {"sd", Match::Word, sd},
+    {"fen", Match::Word, fen},
 };
 
 // Runs the command named by the word; false when the word is not a command.
