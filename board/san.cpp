@@ -7,6 +7,8 @@
 
 #include "board/attack.h"
 #include "board/coord.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
 #include "board/position.h"
 
 namespace board {
@@ -148,7 +150,68 @@ void piece_move(const Target& dest, char out[]) {
   square_to_text(to, out + 2);
 }
 
+// The from-square part a piece move needs: nothing when no other piece of its kind
+// may legally go to the same square, else the file, else the rank, else both.
+std::string disambiguation(Move m) {
+  Square from = from_square(m), to = to_square(m);
+  int piece = position.board[from].piece;
+  bool rivals = false, same_file = false, same_rank = false;
+  generate_moves(0);
+  for (int i = ply_begin[0]; i < ply_end[0]; ++i) {
+    Move other = move_stack[i].move;
+    Square s = from_square(other);
+    if (to_square(other) != to || s == from || position.board[s].piece != piece || try_move(other) != 1)
+      continue;
+    rivals = true;
+    same_file = same_file || file_of(s) == file_of(from);
+    same_rank = same_rank || rank_of(s) == rank_of(from);
+  }
+  char text[2];
+  square_to_text(from, text);
+  if (!rivals) return "";
+  if (!same_file) return std::string(1, text[0]);
+  if (!same_rank) return std::string(1, text[1]);
+  return std::string(text, 2);
+}
+
+// "+" or "#" after the move has been made, from the side now to move.
+const char* check_sign() {
+  if (!king_in_check(position.side_to_move)) return "";
+  generate_moves(1);
+  for (int i = ply_begin[1]; i < ply_end[1]; ++i)
+    if (try_move(move_stack[i].move) == 1) return "+";
+  return "#";
+}
+
 }  // namespace
+
+std::string move_to_san(Move m) {
+  Square from = from_square(m), to = to_square(m);
+  int flags = move_flags(m);
+  if (m == 0 || from == to || !on_board(from) || !on_board(to) || try_move(m) != 1) return "";
+  int piece = position.board[from].piece;
+  bool capture = (flags & (MF_CAPTURE | MF_EN_PASSANT)) != 0 || !is_empty(to);
+  char square[2];
+  square_to_text(to, square);
+  std::string san;
+  if (flags & MF_CASTLE) {
+    san = file_of(to) == 6 ? "O-O" : "O-O-O";
+  } else if (piece == PAWN) {
+    if (capture) san += {static_cast<char>('a' + file_of(from)), 'x'};
+    san.append(square, 2);
+    if (flags & MF_PROMOTE) san += {'=', PIECE_LETTERS[promote_piece(m) & 7]};
+  } else {
+    san += PIECE_LETTERS[piece];
+    san += disambiguation(m);
+    if (capture) san += 'x';
+    san.append(square, 2);
+  }
+  generate_moves(0);  // so that ply 1 starts where it always does
+  make_move(m);
+  san += check_sign();
+  unmake_move();
+  return san;
+}
 
 void parse_san(std::string_view token, char out[SAN_TEXT_SIZE]) {
   std::memset(out, 0, SAN_TEXT_SIZE);

@@ -15,19 +15,74 @@ namespace {
 
 constexpr const char* Keys[2] = {"TRANSPOSITION_TABLE_MEMORY_MB", "OPENING_BOOK_FILENAME"};
 
+// The file, read one character at a time, with the number of the line being read.
+class SettingsText {
+ public:
+  explicit SettingsText(std::FILE* f) : f_(f) {}
+  int get() {
+    int c = std::fgetc(f_);
+    if (c == '\n') ++line_;
+    return c;
+  }
+  void unget(int c) {
+    if (c == EOF) return;
+    if (c == '\n') --line_;
+    std::ungetc(c, f_);
+  }
+  int line() const { return line_; }
+
+ private:
+  std::FILE* f_;
+  int line_ = 1;
+};
+
 // Reads a white-space-delimited word as "%s" does; false at end of file before a word.
-bool read_word(std::FILE* f, std::string& word) {
+bool read_word(SettingsText& in, std::string& word) {
   word.clear();
-  int c = std::fgetc(f);
-  while (c != EOF && is_space(c)) c = std::fgetc(f);
+  int c = in.get();
+  while (c != EOF && is_space(c)) c = in.get();
   if (c == EOF) return false;
   while (c != EOF && !is_space(c)) {
     word.push_back(static_cast<char>(c));
-    c = std::fgetc(f);
+    c = in.get();
   }
-  if (c != EOF) std::ungetc(c, f);
+  in.unget(c);
   return true;
 }
+
+// Watches the text the reader skips: a line whose first word is a known key was
+// meant as a setting but lacks its '#', and would otherwise be dropped unseen.
+class ForgottenHash {
+ public:
+  // Every character the reader skips, in order; '#' ends the watched word too.
+  void skipped(int c, const std::string& file_name, int line) {
+    if (is_space(c) || c == '#') {
+      if (state_ == State::Word) report(file_name, c == '\n' ? line - 1 : line);
+      if (c == '\n') state_ = State::LineStart;
+      else if (c == '#' || state_ == State::Word) state_ = State::Rest;
+      return;
+    }
+    if (state_ == State::LineStart) {
+      state_ = State::Word;
+      word_.clear();
+    }
+    if (state_ == State::Word && word_.size() < 64) word_.push_back(static_cast<char>(c));
+  }
+  // A setting was read: the rest of its line is no line start.
+  void setting_read() { state_ = State::Rest; }
+  void end(const std::string& file_name, int line) {
+    if (state_ == State::Word) report(file_name, line);
+  }
+
+ private:
+  enum class State { LineStart, Word, Rest };
+  void report(const std::string& file_name, int line) {
+    if (find_setting(word_) >= 0)
+      std::printf("%s line %d: %s without its '#' is ignored.\n", file_name.c_str(), line, word_.c_str());
+  }
+  State state_ = State::LineStart;
+  std::string word_;
+};
 
 bool readable(const std::filesystem::path& file) {
   std::FILE* f = std::fopen(file.c_str(), "r");
@@ -84,15 +139,23 @@ Settings read_settings(const std::string& file_name) {
   }
   std::printf("%s found. Loading engine attributes.\n", file_name.c_str());
   std::string key, value;
-  for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) {
-    if (c != '#') continue;
-    if (!read_word(f, key)) break;  // a final "#" applies nothing
-    if (!read_word(f, value)) value.clear();
+  SettingsText in(f);
+  ForgottenHash forgotten;
+  for (int c = in.get(); c != EOF; c = in.get()) {
+    if (c != '#') {
+      forgotten.skipped(c, file_name, in.line());
+      continue;
+    }
+    forgotten.skipped(c, file_name, in.line());
+    if (!read_word(in, key)) break;  // a final "#" applies nothing
+    if (!read_word(in, value)) value.clear();
+    forgotten.setting_read();
     int index = find_setting(key);
     if (index < 0) continue;
     apply_setting(settings, key, value, false);
     seen[index] = true;
   }
+  forgotten.end(file_name, in.line());
   for (int i = 0; i < 2; ++i)
     if (!seen[i]) apply_setting(settings, Keys[i], "", true);
   std::fclose(f);

@@ -28,7 +28,19 @@ void print_help() {
       "e7e8r\t\t\t\tPawn promote to rook\n",
       "P@d4\t\t\t\tPuts a white pawn at d4\n\n",
   };
+  // Commands added since, after the text above, which stays as it always was.
+  static constexpr const char* More[] = {
+      "More commands\t\t\tFunction\n",
+      "sd N\t\t\t\tComputer searches to depth N\n",
+      "perft N\t\t\t\tCounts the move sequences of N plies\n",
+      "fen\t\t\t\tPrints the position as FEN\n",
+      "pgn FILE\t\t\tWrites the game to a PGN file\n",
+      "quit\t\t\t\tQuits program, as exit\n",
+      "xboard\t\t\t\tSpeaks the xboard protocol\n",
+      "Moves may also be given in algebraic notation: Nf3, exd5, O-O, e8=Q\n\n",
+  };
   for (const char* line : Lines) std::printf("%s", line);
+  for (const char* line : More) std::printf("%s", line);
 }
 
 }  // namespace console

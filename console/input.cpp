@@ -68,4 +68,11 @@ bool read_integer(int& value) {
   return true;
 }
 
+std::string read_rest_of_line() {
+  std::string line;
+  for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar())
+    if (line.size() < MAX_WORD) line.push_back(static_cast<char>(c));
+  return line;
+}
+
 }  // namespace console

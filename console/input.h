@@ -16,4 +16,8 @@ bool read_word(std::string& word);
 // of range are clamped. False, with value untouched, when no digit comes.
 bool read_integer(int& value);
 
+// The rest of the current line, its line end consumed and not included; at most
+// MAX_WORD characters are kept. Nothing when the line has already ended.
+std::string read_rest_of_line();
+
 }  // namespace console

@@ -16,12 +16,12 @@
 #include "board/san.h"
 #include "board/zobrist.h"
 #include "book/compiler.h"
-#include "config/settings.h"
 #include "console/display.h"
 #include "console/help.h"
 #include "console/input.h"
 #include "eval/evaluate.h"
 #include "eval/pawns.h"
+#include "platform/text.h"
 #include "protocol/xboard.h"
 #include "search/driver.h"
 #include "search/report.h"
@@ -120,16 +120,6 @@ std::string file_name_word() {
 // The ply limit survives between commands, as a failed number read leaves it unchanged.
 int book_ply_limit = 0;
 
-// A number word for a command; false (after the usage line) when out of range.
-bool bounded_number(const char* usage, int low, int high, int& value) {
-  std::string word;
-  read_word(word);
-  value = config::decimal_value(word);
-  if (value >= low && value <= high) return true;
-  std::printf(usage, low, high);
-  return false;
-}
-
 void on(Context&) { computer_colour = position.side_to_move; }
 void off(Context&) { computer_colour = NO_COLOUR; }
 void zobrist(Context&) { std::printf("\nZobrist key: %" PRIu64 "\n", compute_key()); }
@@ -138,14 +128,22 @@ void clearstats(Context&) { search::tt_clear_stats(); }
 void cleartable(Context&) { search::tt_clear(); }
 void cross(Context&) { search::tt_print_occupancy(); }
 
+// A load that fails keeps the game in play, table included, and says why.
 void load(Context&) {
   std::printf("FEN position file: ");
   std::fflush(stdout);
   std::string name;
   read_word(name);
+  FenFault fault = FenFault::None;
+  if (load_fen(name, &fault) == 0) {
+    std::printf("\n\nFile Error!\n\n");
+    std::printf("%s: %s; the position in play is kept.\n", name.c_str(), fen_fault_text(fault));
+    return;
+  }
   search::tt_clear();
-  if (load_fen(name) == 0) std::printf("\n\nFile Error!\n\n");
 }
+
+void fen(Context&) { std::printf("%s\n", position_fen().c_str()); }
 
 void exit_command(Context& context) { context.turn = Turn::Exit; }
 void display(Context&) { display_board(); }
@@ -205,16 +203,26 @@ void makebookpgn(Context&) {
 
 void help(Context&) { print_help(); }
 
+// The number must stand on the command's own line: a missing one is not taken
+// from the next line, where it would swallow a command.
+bool line_number(int low, int high, int& value) {
+  std::string line = read_rest_of_line();
+  size_t pos = 0;
+  if (!platform::read_decimal(line, pos, value) || value < low || value > high) return false;
+  while (pos < line.size() && platform::is_space(static_cast<unsigned char>(line[pos]))) ++pos;
+  return pos == line.size();
+}
+
 void perft_command(Context&) {
   int depth = 0;
-  if (bounded_number("perft depth must be between %d and %d\n", 0, MAX_PERFT_DEPTH, depth))
-    std::printf("Nodes searched: %" PRIu64 "\n", perft(depth));
+  if (line_number(0, MAX_PERFT_DEPTH, depth)) std::printf("Nodes searched: %" PRIu64 "\n", perft(depth));
+  else std::printf("usage: perft N, with N from 0 to %d on the same line\n", MAX_PERFT_DEPTH);
 }
 
 void sd(Context&) {
   int depth = 0;
-  if (bounded_number("sd depth must be between %d and %d\n", 1, MAX_SEARCH_DEPTH, depth))
-    search_depth = depth;
+  if (line_number(1, MAX_SEARCH_DEPTH, depth)) search_depth = depth;
+  else std::printf("usage: sd N, with N from 1 to %d on the same line\n", MAX_SEARCH_DEPTH);
 }
 
 enum class Match { Word, Prefix, Contains };
@@ -245,6 +253,7 @@ constexpr Command Commands[] = {
     {"cross", Match::Word, cross},
     {"load", Match::Prefix, load},
     {"exit", Match::Word, exit_command},
+    {"quit", Match::Word, exit_command},
     {"d", Match::Word, display},
     {"bench", Match::Word, bench},
     {"new", Match::Word, new_command},
@@ -262,6 +271,7 @@ constexpr Command Commands[] = {
     {"help", Match::Word, help},
     {"perft", Match::Word, perft_command},
     {"sd", Match::Word, sd},
+    {"fen", Match::Word, fen},
 };
 
 // Runs the command named by the word; false when the word is not a command.

@@ -200,6 +200,71 @@ TEST_F(SanTest, EveryLegalMoveOfTheChessJsPositions) {
   EXPECT_EQ(positions, 7);
 }
 
+// Written SAN of every legal move of the chess.js positions is what chess.js writes,
+// and the reader takes it back to the same move.
+TEST_F(SanTest, WriterMatchesChessJsAndRoundTrips) {
+  std::ifstream in(std::string(GD_DATA_DIR) + "/san/chessjs/san-legal-moves.tsv");
+  if (!in) GTEST_SKIP() << "san-legal-moves.tsv not present";
+  std::string line;
+  std::getline(in, line);  // header
+  int moves = 0;
+  while (std::getline(in, line)) {
+    std::vector<std::string> cols = split(line, '\t');
+    ASSERT_EQ(cols.size(), 2u) << line;
+    testing_support::set_position(cols[0]);
+    std::vector<std::string> theirs = split(cols[1], ' ');
+    generate_moves(0);
+    std::vector<Move> legal;
+    for (int i = ply_begin[0]; i < ply_end[0]; ++i)
+      if (try_move(move_stack[i].move) == 1) legal.push_back(move_stack[i].move);
+    std::multiset<std::string> ours;
+    HashKey key = position.position_key;
+    for (Move m : legal) {
+      std::string san = move_to_san(m);
+      ours.insert(san);
+      std::string printed;
+      EXPECT_EQ(parse_coordinate_move(parse(san, printed)), m) << san << " in " << cols[0];
+      EXPECT_EQ(printed, "") << san;
+      ++moves;
+    }
+    EXPECT_EQ(position.position_key, key);
+    EXPECT_EQ(ours, std::multiset<std::string>(theirs.begin(), theirs.end())) << cols[0];
+  }
+  EXPECT_GT(moves, 200);
+}
+
+TEST_F(SanTest, WriterCases) {
+  struct Case {
+    const char* fen;
+    const char* move;  // co-ordinate text
+    const char* san;
+  } cases[] = {
+      {START, "g1f3", "Nf3"},
+      {START, "e2e4", "e4"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", "O-O"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8c8", "O-O-O"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "a1a8", "Rxa8+"},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", "exd6"},
+      {"3r1k2/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7d8n", "exd8=N"},
+      {"3r1k2/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8q", "e8=Q+"},
+      {"3r1k2/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7d8q", "exd8=Q+"},
+      {"rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2", "d8h4", "Qh4#"},
+      {"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "b1d2", "Nbd2"},
+      {"4k3/8/8/8/R7/8/8/R3K3 w - - 0 1", "a1a3", "R1a3"},
+      {"1k6/8/8/8/4Q2Q/8/8/K6Q w - - 0 1", "h4e1", "Qh4e1"},
+      {"1k6/8/8/8/4Q2Q/8/8/K6Q w - - 0 1", "e4e1", "Qee1"},
+      {"1k6/8/8/8/4Q2Q/8/8/K6Q w - - 0 1", "h1e1", "Q1e1"},
+      // a pinned rival needs no disambiguation
+      {PINNED_D7, "g8f6", "Nf6"},
+      {START, "e1g1", ""},  // not legal here
+      {START, "a1a1", ""},  // no move at all
+  };
+  for (const Case& c : cases) {
+    testing_support::set_position(c.fen);
+    EXPECT_EQ(move_to_san(find_coordinate_move(c.move)), c.san) << c.move << " in " << c.fen;
+  }
+}
+
 // The 3,373 named opening lines carry their moves in SAN and in co-ordinates.
 TEST_F(SanTest, NamedOpeningLinesMatchTheirCoordinates) {
   int lines = 0;
@@ -219,6 +284,7 @@ TEST_F(SanTest, NamedOpeningLinesMatchTheirCoordinates) {
       for (size_t i = 0; i < sans.size(); ++i) {
         std::string printed;
         ASSERT_EQ(parse(sans[i], printed), ucis[i]) << cols[1] << ": " << sans[i];
+        ASSERT_EQ(move_to_san(parse_coordinate_move(ucis[i])), sans[i]) << cols[1] << ": " << ucis[i];
         ASSERT_EQ(make_move(parse_coordinate_move(ucis[i])), 1) << cols[1] << ": " << ucis[i];
       }
       ++lines;

@@ -95,3 +95,52 @@ TEST(Settings, DecimalConversion) {
                {"-99999999999", -2147483647 - 1}};
   for (const auto& c : cases) EXPECT_EQ(config::decimal_value(c.text), c.value) << c.text;
 }
+
+// A line that starts with a known key but lacks its '#' is told once, with its
+// line; prose, settings and keys after a '#' are not.
+TEST(Settings, KeyWithoutItsHashIsReported) {
+  struct {
+    const char* text;
+    std::string report;
+    int megabytes;
+  } cases[] = {
+      {"TRANSPOSITION_TABLE_MEMORY_MB 16\n",
+       "line 1: TRANSPOSITION_TABLE_MEMORY_MB without its '#' is ignored.\n", 4},
+      {"prose\n  OPENING_BOOK_FILENAME x.glw\n#TRANSPOSITION_TABLE_MEMORY_MB 8",
+       "line 2: OPENING_BOOK_FILENAME without its '#' is ignored.\n", 8},
+      {"TRANSPOSITION_TABLE_MEMORY_MB", "line 1: TRANSPOSITION_TABLE_MEMORY_MB without its '#' is ignored.\n",
+       4},
+      {"a\n\nb\nTRANSPOSITION_TABLE_MEMORY_MB#OPENING_BOOK_FILENAME x.glw\n",
+       "line 4: TRANSPOSITION_TABLE_MEMORY_MB without its '#' is ignored.\n", 4},
+      {"#TRANSPOSITION_TABLE_MEMORY_MB\nTRANSPOSITION_TABLE_MEMORY_MB\n", "",
+       0},                                                // the value, on the next line
+      {"#\nTRANSPOSITION_TABLE_MEMORY_MB 12\n", "", 12},  // the key, on the next line
+      {"# TRANSPOSITION_TABLE_MEMORY_MB 12\n", "", 12},
+      {"the key TRANSPOSITION_TABLE_MEMORY_MB sets the table size\n", "", 4},
+      {"TRANSPOSITION_TABLE_MEMORY_MBX 3\ntransposition_table_memory_mb 3\n", "", 4},
+  };
+  for (const auto& c : cases) {
+    Result r = read_text(c.text);
+    size_t found = r.printed.find("attributes.\n");
+    ASSERT_NE(found, std::string::npos);
+    std::string after = r.printed.substr(found + 12);
+    if (c.report.empty()) EXPECT_EQ(after, "") << c.text;
+    else EXPECT_TRUE(after.ends_with(c.report) && after.find('\n') == after.size() - 1) << c.text << after;
+    EXPECT_EQ(r.megabytes, c.megabytes) << c.text;
+  }
+}
+
+// The shipped file explains itself in lines the reader skips: it sets what it
+// says and reports nothing.
+TEST(Settings, ShippedFileReadsCleanly) {
+  std::string name = std::string(GD_SOURCE_DIR) + "/glimmerdrake_5_00.ini";
+  config::Settings settings;
+  std::string printed = capture_stdout([&] { settings = config::read_settings(name); });
+  EXPECT_EQ(printed, name + " found. Loading engine attributes.\n");
+  EXPECT_EQ(settings.tt_megabytes, 64);
+  EXPECT_EQ(settings.book_file_name, std::string(GD_SOURCE_DIR) + "/books/openings.glw");
+  std::ifstream in(name);
+  int hashes = 0;
+  for (std::string line; std::getline(in, line);) hashes += line.find('#') != std::string::npos;
+  EXPECT_EQ(hashes, 2) << "only the two settings carry a '#'";
+}
