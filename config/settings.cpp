@@ -130,7 +130,6 @@ void apply_setting(Settings& settings, std::string_view key, std::string_view va
 
 Settings read_settings(const std::string& file_name) {
   Settings settings;
-  bool seen[2] = {false, false};
   std::FILE* f = std::fopen(file_name.c_str(), "r");
   if (f == nullptr) {
     std::printf("No %s file found - setting INI keys to default values.\n", file_name.c_str());
@@ -138,6 +137,14 @@ Settings read_settings(const std::string& file_name) {
     return settings;
   }
   std::printf("%s found. Loading engine attributes.\n", file_name.c_str());
+  settings = read_settings_stream(f, file_name);
+  std::fclose(f);
+  return settings;
+}
+
+Settings read_settings_stream(std::FILE* f, const std::string& file_name) {
+  Settings settings;
+  bool seen[2] = {false, false};
   std::string key, value;
   SettingsText in(f);
   ForgottenHash forgotten;
@@ -158,7 +165,6 @@ Settings read_settings(const std::string& file_name) {
   forgotten.end(file_name, in.line());
   for (int i = 0; i < 2; ++i)
     if (!seen[i]) apply_setting(settings, Keys[i], "", true);
-  std::fclose(f);
   std::filesystem::path dir = std::filesystem::path(file_name).parent_path();
   std::string& book = settings.book_file_name;
   if (!dir.empty() && !book.empty() && std::filesystem::path(book).is_relative())

@@ -1,6 +1,7 @@
 // The settings file: table size in megabytes and the opening-book file name.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ std::string find_settings_file(const std::string& name);
 // A relative book name is taken from the directory the file came from, so the
 // settings and the book they name travel together.
 Settings read_settings(const std::string& file_name);
+// The reader's work on an open stream (left open); file_name names it in messages
+// and places a relative book name.
+Settings read_settings_stream(std::FILE* f, const std::string& file_name);
 int find_setting(std::string_view key);
 void apply_setting(Settings& settings, std::string_view key, std::string_view value, bool use_default);
 // Decimal conversion as the C library's atoi does it, clamped to the int range.

@@ -1,5 +1,10 @@
-// FEN text from the fuzzer, then everything a set-up position goes through:
-// generation, make/unmake, the end test, the evaluation and a short search.
+// FEN text from the fuzzer through both loaders. A sound position must come back
+// unchanged through the FEN writer; any position, sound or not (the console can
+// place pieces by hand), goes through generation, make/unmake, the end test, the
+// evaluation and a short search.
+#include <cstdlib>
+#include <string>
+
 #include "board/fen.h"
 #include "board/gameend.h"
 #include "board/perft.h"
@@ -9,7 +14,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::fresh_game();
-  board::set_fen(fuzzing::text_of(data, size));
+  std::string_view text = fuzzing::text_of(data, size);
+  if (board::set_sound_fen(text) == board::FenFault::None) {
+    board::HashKey key = board::position.position_key;
+    std::string written = board::position_fen();
+    if (board::set_sound_fen(written) != board::FenFault::None || board::position.position_key != key)
+      std::abort();
+  }
+  board::set_fen(text);
   board::perft(2);
   board::game_result();
   eval::evaluate();
