@@ -10,6 +10,7 @@
 #include "board/coord.h"
 #include "board/position.h"
 #include "board/zobrist.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace board {
@@ -197,7 +198,7 @@ FenFault set_sound_fen(std::string_view text) {
 
 int load_fen(const std::string& file_name, FenFault* fault) {
   FenFault why = FenFault::Unreadable;
-  if (std::FILE* f = std::fopen(file_name.c_str(), "r")) {
+  if (std::FILE* f = platform::open_file(file_name, "r")) {
     char buffer[FEN_READ_LIMIT];
     size_t n = std::fread(buffer, 1, FEN_READ_LIMIT, f);
     bool failed = std::ferror(f) != 0;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files.h"
+
 namespace book {
 
 namespace {
@@ -48,7 +50,7 @@ const char* not_a_book(const std::string& file_name) {
 
 int64_t count_book_entries(const std::string& file_name) {
   if (file_name.empty() || not_a_book(file_name) != nullptr) return 1;
-  std::FILE* f = std::fopen(file_name.c_str(), "rb");
+  std::FILE* f = platform::open_file(file_name, "rb");
   if (f == nullptr) return 1;
   int64_t length = -1;
   if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
@@ -59,7 +61,7 @@ int64_t count_book_entries(const std::string& file_name) {
 
 int load_book(const std::string& file_name) {
   const char* reason = file_name.empty() ? nullptr : not_a_book(file_name);
-  std::FILE* f = file_name.empty() || reason != nullptr ? nullptr : std::fopen(file_name.c_str(), "rb");
+  std::FILE* f = file_name.empty() || reason != nullptr ? nullptr : platform::open_file(file_name, "rb");
   if (f == nullptr) {
     std::printf("Book file %s not found.\n", file_name.c_str());
     if (reason != nullptr) std::printf("Book file %s was not read: %s.\n", file_name.c_str(), reason);

@@ -11,6 +11,7 @@
 #include "book/bookfile.h"
 #include "book/pgn.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 
 namespace book {
 
@@ -66,9 +67,9 @@ void compile_games(std::FILE* in, std::FILE* out, int ply_limit, int& games) {
 
 int compile_book(const std::string& pgn_file, const std::string& book_file, int ply_limit) {
   new_game();
-  std::FILE* in = std::fopen(pgn_file.c_str(), "rb");
+  std::FILE* in = platform::open_file(pgn_file, "rb");
   if (in == nullptr) return 0;
-  std::FILE* out = std::fopen(book_file.c_str(), "wb");
+  std::FILE* out = platform::open_file(book_file, "wb");
   if (out == nullptr) {
     std::fclose(in);
     return 0;

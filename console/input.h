@@ -1,6 +1,7 @@
 // Word-by-word reading of standard input for the console.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace console {
@@ -9,6 +10,9 @@ namespace console {
 constexpr size_t MAX_WORD = 255;
 
 // Skips white space and reads one word; false at the end of input.
+// Where the console reads from: standard input unless a test or a fuzzer feeds it.
+void set_input(std::FILE* stream);
+
 bool read_word(std::string& word);
 
 // Reads an integer as "%i" does: optional sign, then 0x hex, leading-0 octal or

@@ -47,6 +47,15 @@ struct Context {
 // The depth "on" searches to; "sd" changes it.
 int search_depth = 6;
 
+// Deeper counts take hours with this generator; the bound keeps a typo from hanging the prompt.
+constexpr int MAX_PERFT_DEPTH = 12;
+// Iterative deepening keeps records for this many iterations.
+constexpr int MAX_SEARCH_DEPTH = search::MAX_ITERATIONS - 1;
+
+// A cap below both bounds, for callers that must keep every command quick.
+int depth_cap = MAX_SEARCH_DEPTH;
+int perft_cap = MAX_PERFT_DEPTH;
+
 void start_new_game() {
   new_game();
   search::tt_clear();
@@ -66,7 +75,7 @@ void end_game_if_over() {
 
 void computer_turn() {
   search::SearchLimits limits;
-  limits.depth = search_depth;
+  limits.depth = search_depth < depth_cap ? search_depth : depth_cap;
   search::ConsoleReport report;
   search::TurnOutcome turn = search::play_turn(limits, report);
   if (turn.before != GameResult::None) {
@@ -81,11 +90,6 @@ void computer_turn() {
   std::printf("Computer's move: %s\n", move_to_text(turn.move));
   if (turn.after != GameResult::None) end_game(turn.after);
 }
-
-// Deeper counts take hours with this generator; the bound keeps a typo from hanging the prompt.
-constexpr int MAX_PERFT_DEPTH = 12;
-// Iterative deepening keeps records for this many iterations.
-constexpr int MAX_SEARCH_DEPTH = search::MAX_ITERATIONS - 1;
 
 // Co-ordinate text for a typed move; anything else is read as algebraic notation,
 // whose parser reports what it cannot resolve and yields text that matches no move.
@@ -215,7 +219,8 @@ bool line_number(int low, int high, int& value) {
 
 void perft_command(Context&) {
   int depth = 0;
-  if (line_number(0, MAX_PERFT_DEPTH, depth)) std::printf("Nodes searched: %" PRIu64 "\n", perft(depth));
+  if (line_number(0, MAX_PERFT_DEPTH, depth))
+    std::printf("Nodes searched: %" PRIu64 "\n", perft(depth < perft_cap ? depth : perft_cap));
   else std::printf("usage: perft N, with N from 0 to %d on the same line\n", MAX_PERFT_DEPTH);
 }
 
@@ -295,6 +300,17 @@ Turn person_turn() {
 }
 
 }  // namespace
+
+void reset_console() {
+  computer_colour = NO_COLOUR;
+  search_depth = 6;
+  book_ply_limit = 0;
+}
+
+void cap_depths(int search_depth_cap, int perft_depth_cap) {
+  depth_cap = search_depth_cap;
+  perft_cap = perft_depth_cap;
+}
 
 void command_loop() {
   for (;;) {

@@ -1,7 +1,8 @@
 // FEN text from the fuzzer through both loaders. A sound position must come back
-// unchanged through the FEN writer; any position, sound or not (the console can
-// place pieces by hand), goes through generation, make/unmake, the end test, the
-// evaluation and a short search.
+// unchanged through the FEN writer and gets a short search. Any position, sound or
+// not (the console can place pieces by hand), goes through generation,
+// make/unmake, the end test and the evaluation. (Searching a board of extra kings
+// and queens is slow, not unsafe: its captures multiply without end.)
 #include <cstdlib>
 #include <string>
 

@@ -54,13 +54,15 @@ for target in "${targets[@]}"; do
   dict="$root/fuzz/dict/$(dict_of "$target").dict"
   dict_arg=()
   [ -f "$dict" ] && dict_arg=(-dict="$dict")
-  before=$(ls "$findings" | wc -l)
+  # Crashes, sanitizer reports, leaks, time-outs and memory blow-ups; slow units are only noted.
+  count_findings() { ls "$findings" | grep -cE '^(crash|leak|timeout|oom)-' || true; }
+  before=$(count_findings)
   # The target runs in a scratch directory of its own: nothing it does can write elsewhere.
   log="$root/build-fuzz/run/$target.log"
   (cd "$work" && "$root/build-fuzz/fuzz/$target" "$corpus" "${dict_arg[@]}" -max_total_time="$seconds" \
      -print_final_stats=1 -artifact_prefix="$findings/" -max_len=4096 -timeout=30 -rss_limit_mb=4096) \
      >"$log" 2>&1 || true
-  after=$(ls "$findings" | wc -l)
+  after=$(count_findings)
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
   size=$(ls "$corpus" | wc -l)

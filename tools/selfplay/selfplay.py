@@ -59,6 +59,7 @@ REASONS = {
     "-Stalemate-": ("1/2-1/2", "stalemate"),
     "Draw by repetition": ("1/2-1/2", "repetition"),
     "Draw by fifty move rule": ("1/2-1/2", "fifty"),
+    "Insufficient material": ("1/2-1/2", "insufficient"),
 }
 
 
@@ -252,6 +253,8 @@ def judge(line, verdict):
         ok = True
     elif reason == "fifty":
         ok = s["fifty"] and not over
+    elif reason == "insufficient":
+        ok = s["insufficient"] and not over
     else:
         ok = False
     return result, reason, None if ok else "result"
