@@ -43,7 +43,7 @@ void list_moves(int legal_only) {
   std::printf("\nTotal Moves: %i\n\n", count);
 }
 
-void place_piece(std::string_view word) {
+bool place_piece(std::string_view word) {
   char c = word.empty() ? '\0' : word[0];
   int colour = WHITE;
   if (c >= 'a' && c <= 'z') {
@@ -57,9 +57,10 @@ void place_piece(std::string_view word) {
   Square s = shaped ? square_from_text(word[2], word[3]) : NO_SQUARE;
   if (piece == EMPTY || s == NO_SQUARE) {
     std::printf("Invalid syntax\n");
-    return;
+    return false;
   }
   board::place_piece(piece, colour, s);
+  return true;
 }
 
 }  // namespace console

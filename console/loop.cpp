@@ -3,12 +3,14 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <string_view>
 
 #include "board/coord.h"
 #include "board/fen.h"
 #include "board/gameend.h"
+#include "board/gamerecord.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/perft.h"
@@ -16,11 +18,13 @@
 #include "board/san.h"
 #include "board/zobrist.h"
 #include "book/compiler.h"
+#include "config/version.h"
 #include "console/display.h"
 #include "console/help.h"
 #include "console/input.h"
 #include "eval/evaluate.h"
 #include "eval/pawns.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "protocol/xboard.h"
 #include "search/driver.h"
@@ -56,15 +60,47 @@ constexpr int MAX_SEARCH_DEPTH = search::MAX_ITERATIONS - 1;
 int depth_cap = MAX_SEARCH_DEPTH;
 int perft_cap = MAX_PERFT_DEPTH;
 
+// The game "pgn" writes: the one in play, or right after a game has ended that
+// finished game, until the next move or set-up. Kept here, beside who played which
+// side, since the board's history of it is gone with the fresh game.
+std::string finished_game;  // PGN text; empty while there is none
+bool computer_played[2] = {false, false};
+
+// A set-up begins another game: the finished one is forgotten, nobody has played yet.
+void begin_game() {
+  finished_game.clear();
+  computer_played[WHITE] = computer_played[BLACK] = false;
+}
+
+std::string today() {
+  std::time_t now = std::time(nullptr);
+  char date[16] = "????.??.??";
+  if (const std::tm* t = std::localtime(&now)) std::strftime(date, sizeof date, "%Y.%m.%d", t);
+  return date;
+}
+
+std::string pgn_of_game(GameResult result) {
+  PgnTags tags;
+  tags.event = "Glimmerdrake console game";
+  tags.date = today();
+  std::string engine = std::string("Glimmerdrake ") + config::VERSION;
+  tags.white = computer_played[WHITE] ? engine : "Player";
+  tags.black = computer_played[BLACK] ? engine : "Player";
+  return pgn_text(record_game(result), tags);
+}
+
 void start_new_game() {
   new_game();
   search::tt_clear();
+  begin_game();
 }
 
 // A finished game is replaced at once; the computer does not open the new one unasked.
 void end_game(GameResult result) {
   std::printf("%s\n", result_text(result));
+  std::string finished = pgn_of_game(result);
   start_new_game();
+  finished_game = finished;
   computer_colour = NO_COLOUR;
 }
 
@@ -87,6 +123,8 @@ void computer_turn() {
     computer_colour = NO_COLOUR;
     return;
   }
+  finished_game.clear();
+  computer_played[position.other_side] = true;
   std::printf("Computer's move: %s\n", move_to_text(turn.move));
   if (turn.after != GameResult::None) end_game(turn.after);
 }
@@ -111,6 +149,7 @@ void person_move(const std::string& word) {
     std::printf("That move would leave your king in check!\n");
     return;
   }
+  finished_game.clear();
   end_game_if_over();
 }
 
@@ -145,13 +184,37 @@ void load(Context&) {
     return;
   }
   search::tt_clear();
+  begin_game();
 }
 
 void fen(Context&) { std::printf("%s\n", position_fen().c_str()); }
 
+// "pgn FILE": the file name stands on the command's own line.
+void pgn(Context&) {
+  std::string line = read_rest_of_line();
+  size_t begin = 0;
+  while (begin < line.size() && platform::is_space(static_cast<unsigned char>(line[begin]))) ++begin;
+  size_t end = begin;
+  while (end < line.size() && !platform::is_space(static_cast<unsigned char>(line[end]))) ++end;
+  std::string name = line.substr(begin, end - begin);
+  if (name.empty()) {
+    std::printf("usage: pgn FILE, on the same line\n");
+    return;
+  }
+  std::string text = finished_game.empty() ? pgn_of_game(GameResult::None) : finished_game;
+  std::FILE* f = platform::open_file(name, "w");
+  bool written = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (f != nullptr && std::fclose(f) != 0) written = false;
+  if (written) std::printf("Game written to %s\n", name.c_str());
+  else std::printf("%s: cannot be written\n", name.c_str());
+}
+
 void exit_command(Context& context) { context.turn = Turn::Exit; }
 void display(Context&) { display_board(); }
-void bench(Context&) { set_benchmark_position(); }
+void bench(Context&) {
+  set_benchmark_position();
+  begin_game();
+}
 void new_command(Context&) { start_new_game(); }
 void eval_command(Context&) { std::printf("Assessment: %i\n", eval::evaluate()); }
 
@@ -175,9 +238,13 @@ void legalgen(Context&) {
 void clear(Context&) {
   clear_position();
   search::tt_clear();
+  begin_game();
 }
 
-void nocastle(Context&) { drop_castling_rights(); }
+void nocastle(Context&) {
+  drop_castling_rights();
+  begin_game();
+}
 
 // The protocol never hands back to the prompt: its end is the program's.
 void xboard(Context& context) {
@@ -185,7 +252,9 @@ void xboard(Context& context) {
   context.turn = Turn::Exit;
 }
 
-void placement(Context& context) { place_piece(context.word); }
+void placement(Context& context) {
+  if (place_piece(context.word)) begin_game();
+}
 
 void undo(Context&) { unmake_move(); }
 
@@ -201,6 +270,7 @@ void makebookpgn(Context&) {
   read_integer(book_ply_limit);
   bool compiled = book::compile_book(input, output, book_ply_limit);
   search::tt_clear();
+  begin_game();  // the compiler leaves a new game on the board
   if (compiled) std::printf("\nFinished!\n\n");
   else std::printf("\nError in compilation!\n\n");
 }
@@ -277,6 +347,7 @@ constexpr Command Commands[] = {
     {"perft", Match::Word, perft_command},
     {"sd", Match::Word, sd},
     {"fen", Match::Word, fen},
+    {"pgn", Match::Word, pgn},
 };
 
 // Runs the command named by the word; false when the word is not a command.
@@ -305,6 +376,7 @@ void reset_console() {
   computer_colour = NO_COLOUR;
   search_depth = 6;
   book_ply_limit = 0;
+  begin_game();
 }
 
 void cap_depths(int search_depth_cap, int perft_depth_cap) {
