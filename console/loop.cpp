@@ -22,6 +22,7 @@
 #include "console/input.h"
 #include "eval/evaluate.h"
 #include "eval/pawns.h"
+#include "protocol/uci.h"
 #include "protocol/xboard.h"
 #include "search/driver.h"
 #include "search/report.h"
@@ -183,6 +184,11 @@ void xboard(Context& context) {
   context.turn = Turn::Exit;
 }
 
+void uci(Context& context) {
+  protocol::uci_loop();
+  context.turn = Turn::Exit;
+}
+
 void placement(Context& context) { place_piece(context.word); }
 
 void undo(Context&) { unmake_move(); }
@@ -256,6 +262,7 @@ constexpr Command Commands[] = {
     {"clear", Match::Word, clear},
     {"nocastle", Match::Word, nocastle},
     {"xboard", Match::Word, xboard},
+    {"uci", Match::Word, uci},
     {"@", Match::Contains, placement},
     {"undo", Match::Word, undo},
     {"makebookpgn", Match::Word, makebookpgn},
