@@ -43,7 +43,8 @@ search::SearchLimits clock_limits(const Clock& clock, int moves_played) {
   long long share = std::max(0LL, usable) / moves + increment * 3 / 4;
   int early = std::clamp(OPENING_MOVES - moves_played, 0, OPENING_MOVES);
   long long target = share + share * early / (2 * OPENING_MOVES);
-  long long hard = std::min({target * 4, remaining / REMAINING_SHARE, remaining - MOVE_OVERHEAD_MS});
+  // The tenth of the clock is a ceiling for the move as the interface times it.
+  long long hard = std::min(target * 3, remaining / REMAINING_SHARE - MOVE_OVERHEAD_MS);
   search::SearchLimits limits;
   limits.depth = UNLIMITED_DEPTH;
   limits.use_time = true;

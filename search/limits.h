@@ -26,7 +26,7 @@ struct SearchLimits {
 };
 
 // How much longer one iteration takes than the one before, reckoned cautiously.
-constexpr uint32_t ITERATION_GROWTH = 4;
+constexpr uint32_t ITERATION_GROWTH = 5;
 
 // Milliseconds, wrapping at 2^32; differences are taken in 32-bit arithmetic.
 using ClockFunction = uint32_t (*)();
