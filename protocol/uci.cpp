@@ -285,6 +285,12 @@ void go(UciSession& session, std::string_view rest) {
     limits.nodes = static_cast<uint64_t>(nodes);
   }
   limits.use_book = session.own_book && !infinite;
+  // Without input to end it (a session driven line by line), an endless search
+  // would never answer: it stops at the default depth instead.
+  if (infinite && session.input == nullptr) {
+    limits.depth = DEFAULT_DEPTH;
+    infinite = false;
+  }
 
   session.stop = false;
   session.infinite = infinite;

@@ -176,3 +176,48 @@ TEST_F(UciTest, InputDuringTheSearchIsAnsweredOrHeld) {
     EXPECT_EQ(out.find("bestmove"), std::string::npos) << out;
   }
 }
+
+TEST_F(UciTest, ABookFileThatCannotBeReadIsReportedAndNotPlayed) {
+  std::string out =
+      session("setoption name Book File value /nonexistent/book.glw\nposition startpos\ngo depth 1\nquit\n");
+  EXPECT_NE(out.find("info string Book file /nonexistent/book.glw not found.\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("info depth 1 "), std::string::npos) << out;  // searched, not from a book
+  EXPECT_TRUE(legal_best_move(out)) << out;
+}
+
+// Driven line by line, with no input to watch, go infinite still answers.
+TEST_F(UciTest, LinesRunOnTheirOwn) {
+  UciSession s;
+  std::string out = capture_stdout([&] {
+    uci_line(s, "position startpos moves e2e4");
+    uci_line(s, "go infinite");
+  });
+  EXPECT_TRUE(legal_best_move(out)) << out;
+}
+
+TEST_F(UciTest, AbsurdLinesLeaveASoundEngine) {
+  std::string moves = "position startpos moves";
+  for (int i = 0; i < 3000; ++i) moves += i % 2 == 0 ? " g1f3 g8f6" : " f3g1 f6g8";
+  const char* lines[] = {
+      "go wtime -1 btime 99999999999999 winc -99999999999 binc 99999999999 movestogo -2147483648 depth 1",
+      "go movetime 0 nodes -1",
+      "go depth 99999999999 nodes 10",
+      "go nodes 0",
+      "position fen 4k3/8/8/8/8/8/8/4K3 w KQkq e3 99999999999 -99999999999 moves e1e2",
+      "position fen \x01\x02\x03 moves",
+      "position startpos moves e2e4 moves e7e5",
+      "setoption name Hash value -99999999999",
+      "setoption name",
+      "setoption value 3",
+  };
+  std::string text = moves + "\ngo depth 1\n";
+  for (const char* l : lines) text += std::string(l) + "\n";
+  text += "quit\n";
+  std::string out = session(text);
+  size_t answers = 0;
+  for (size_t at = out.find("bestmove "); at != std::string::npos; at = out.find("bestmove ", at + 1))
+    ++answers;
+  EXPECT_EQ(answers, 5u) << out;
+  EXPECT_EQ(out.find("bestmove 0000"), std::string::npos) << out;
+  EXPECT_EQ(board::position.position_key, board::compute_key());
+}

@@ -6,6 +6,7 @@
 
 #include "board/gameend.h"
 #include "board/position.h"
+#include "board/zobrist.h"
 #include "protocol/setup.h"
 #include "protocol/timecontrol.h"
 #include "search/tt.h"
@@ -232,4 +233,36 @@ TEST_F(XboardTest, InputDuringTheSearchIsAnsweredOrHeld) {
     std::string out = capture_stdout([&] { xboard_loop(input); });
     EXPECT_EQ(out.find("move "), std::string::npos) << out;
   }
+}
+
+// Lines no interface should send: absurd numbers, broken set-ups, stray bytes.
+// The engine answers each as it can and stays sound.
+TEST_F(XboardTest, AbsurdLinesLeaveASoundEngine) {
+  const char* lines[] = {
+      "level 99999999999 99999999999:99999999999 99999999999.9999",
+      "level -5 -3:-7 -1",
+      "level 40",
+      "level 40 0:",
+      "st 99999999999",
+      "st -2147483648",
+      "st 1.99999999999999",
+      "time -2147483648",
+      "time 99999999999999",
+      "sd 2147483647",
+      "sd -2147483648",
+      "setboard 8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8/8 w",
+      "setboard 99999999999k/8/8/8/8/8/8/K7 w - - 0 1",
+      "setboard 4k3/8/8/8/8/8/8/4K3 w KQkq z9 -99999999999 99999999999",
+      "usermove a1a1q",
+      "usermove \xff\xfe\xfd\xfc",
+      "ping \x01\x02",
+      "memory 99999999999",
+  };
+  std::string text = "force\n";
+  for (const char* l : lines) text += std::string(l) + "\n";
+  text += "sd 1\nnew\nforce\ngo\nquit\n";
+  std::string out = session(text);
+  EXPECT_NE(out.find("move "), std::string::npos) << out;
+  EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+  EXPECT_EQ(board::position.position_key, board::compute_key());
 }
