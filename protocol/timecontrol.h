@@ -19,13 +19,14 @@ constexpr int UNLIMITED_DEPTH = 10000;
 constexpr int DEFAULT_DEPTH = 6;
 // Ceiling of a fixed-depth search: one that is never meant to be reached.
 constexpr uint32_t DEPTH_CEILING_MS = 1000000;
-// Kept back from a fixed move time for sending the move: a fixed part and a share.
-constexpr int MOVE_TIME_MARGIN_MS = 50;
-constexpr int MOVE_TIME_MARGIN_SHARE = 20;  // one twentieth
+// Kept back from a fixed move time for sending the move and for a busy machine
+// (XBoard's st 1 flagged a move 1017 ms after sending it): a fixed part and a share.
+constexpr int MOVE_TIME_MARGIN_MS = 60;
+constexpr int MOVE_TIME_MARGIN_SHARE = 10;  // one tenth
 // On a running clock one move takes at most 1/REMAINING_SHARE of what is left.
 constexpr int REMAINING_SHARE = 10;
 // Lost to the pipe and the interface on every move.
-constexpr int MOVE_OVERHEAD_MS = 30;
+constexpr int MOVE_OVERHEAD_MS = 50;
 // A sudden-death clock is spread over this many moves, so each move takes a
 // share of what is left: early moves, with more on the clock, get more.
 constexpr int SUDDEN_DEATH_MOVES = 30;

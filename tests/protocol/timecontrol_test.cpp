@@ -47,10 +47,10 @@ TEST(TimeManager, MoveTimeIsUsedNearlyInFullAndNeverExceeded) {
       EXPECT_LT(l.hard_ms, static_cast<uint32_t>(ms)) << ms;
     }
     if (ms >= 1000) {
-      EXPECT_GE(l.hard_ms, static_cast<uint32_t>(ms) * 9 / 10 - 50) << ms;
+      EXPECT_GE(l.hard_ms, static_cast<uint32_t>(ms) * 4 / 5) << ms;
     }
   }
-  EXPECT_EQ(move_time_limits(2000).hard_ms, 1850u);
+  EXPECT_EQ(move_time_limits(2000).hard_ms, 1740u);
 }
 
 TEST(TimeManager, ClockLimitsKeepAReserveAndATenthAtMost) {
