@@ -25,6 +25,7 @@ signature: the "bench" position alone.
 import argparse
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -77,8 +78,12 @@ def session(positions, work, send_depth):
 
 
 def run_engine(engine, work, stdin):
-    return subprocess.run([engine], input=stdin, cwd=work, capture_output=True,
-                          check=True, timeout=1800).stdout.decode("latin-1")
+    # A copy in a directory of its own: the build puts the tree's settings file
+    # and book beside the built program, where the engine would find them.
+    with tempfile.TemporaryDirectory() as bin_dir:
+        copy = shutil.copy2(engine, os.path.join(bin_dir, "glimmerdrake"))
+        return subprocess.run([copy], input=stdin, cwd=work, capture_output=True,
+                              check=True, timeout=1800).stdout.decode("latin-1")
 
 
 def knows_sd(engine):

@@ -4,11 +4,15 @@
 # settings file, or without the book it names, installs the rest.
 #
 # Set by the caller: GD_SOURCE_SETTINGS (the settings file in the source tree)
-# and GD_DATA_DESTINATION (the data directory under the install prefix).
+# and GD_DATA_DESTINATION (the data directory under the install prefix, or the
+# build directory); GD_QUIET leaves out the lines for files already in place.
 
 if(NOT EXISTS "${GD_SOURCE_SETTINGS}")
   message(STATUS "No settings file to install: ${GD_SOURCE_SETTINGS}")
   return()
+endif()
+if(GD_QUIET)
+  set(CMAKE_INSTALL_MESSAGE LAZY)
 endif()
 file(INSTALL "${GD_SOURCE_SETTINGS}" DESTINATION "${GD_DATA_DESTINATION}")
 

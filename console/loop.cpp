@@ -26,6 +26,7 @@
 #include "eval/pawns.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "protocol/uci.h"
 #include "protocol/xboard.h"
 #include "search/driver.h"
 #include "search/report.h"
@@ -252,6 +253,11 @@ void xboard(Context& context) {
   context.turn = Turn::Exit;
 }
 
+void uci(Context& context) {
+  protocol::uci_loop();
+  context.turn = Turn::Exit;
+}
+
 void placement(Context& context) {
   if (place_piece(context.word)) begin_game();
 }
@@ -340,6 +346,7 @@ constexpr Command Commands[] = {
     {"clear", Match::Word, clear},
     {"nocastle", Match::Word, nocastle},
     {"xboard", Match::Word, xboard},
+    {"uci", Match::Word, uci},
     {"@", Match::Contains, placement},
     {"undo", Match::Word, undo},
     {"makebookpgn", Match::Word, makebookpgn},

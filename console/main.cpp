@@ -5,6 +5,9 @@
 #include "console/startup.h"
 
 int main() {
+  // Unbuffered, so stdio never reads ahead of the console: a protocol that takes
+  // over standard input then sees every line that follows its command.
+  std::setvbuf(stdin, nullptr, _IONBF, 0);
   console::print_banner();
   if (!console::startup()) {
     std::fflush(stdout);

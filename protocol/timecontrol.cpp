@@ -1,53 +1,57 @@
-// st, sd and time as depth limits and clock limits for the search driver.
+// Clock arithmetic: a fixed depth, a fixed move time, or a share of a running clock.
 #include "protocol/timecontrol.h"
 
-#include "platform/text.h"
+#include <algorithm>
 
 namespace protocol {
 
-TimeControl time_control;
-
 namespace {
 
-int saturating_product(int value, int factor) {
-  return platform::saturate(static_cast<long long>(value) * factor);
-}
+uint32_t non_negative(long long ms) { return ms > 0 ? static_cast<uint32_t>(std::min(ms, 2000000000LL)) : 0; }
 
 }  // namespace
 
-void set_move_time(int seconds) {
-  time_control = {ClockRule::MoveTime, MOVE_TIME_DEPTH, saturating_product(seconds, 1000)};
-}
+int sound_depth(int depth) { return std::clamp(depth, 1, UNLIMITED_DEPTH); }
 
-void set_search_depth(int depth) { time_control = {ClockRule::Depth, depth, DEPTH_RULE_BUDGET_MS}; }
-
-void set_remaining_time(int centiseconds) {
-  int ms = saturating_product(centiseconds, 10);
-  int depth = ms < 3000 ? 3 : ms < 10000 ? 4 : ms < 60000 ? 5 : 6;
-  time_control = {ClockRule::Remaining, depth, ms};
-}
-
-search::SearchLimits limits_for(ClockRule rule, int budget_ms, int depth) {
-  uint32_t budget = budget_ms > 0 ? static_cast<uint32_t>(budget_ms) : 0;
-  uint32_t hard = budget;
-  if (rule == ClockRule::MoveTime) {
-    uint32_t margin = MOVE_TIME_MARGIN_MS + budget / MOVE_TIME_MARGIN_SHARE;
-    hard = budget > margin ? budget - margin : 0;
-  } else if (rule == ClockRule::Remaining) {
-    hard = budget / REMAINING_SHARE;
-  }
+search::SearchLimits depth_limits(int depth) {
   search::SearchLimits limits;
-  limits.depth = depth;
+  limits.depth = sound_depth(depth);
   limits.use_time = true;
-  limits.hard_ms = hard;
-  // Each iteration costs several times the one before, so one begun after half
-  // the time would almost never finish; a fixed depth may use its whole ceiling.
-  limits.soft_ms = rule == ClockRule::Depth ? hard : hard / 2;
+  limits.hard_ms = limits.soft_ms = DEPTH_CEILING_MS;
   return limits;
 }
 
-search::SearchLimits move_limits() {
-  return limits_for(time_control.rule, time_control.budget_ms, time_control.depth);
+search::SearchLimits move_time_limits(int ms) {
+  long long budget = non_negative(ms);
+  long long margin = MOVE_TIME_MARGIN_MS + budget / MOVE_TIME_MARGIN_SHARE;
+  search::SearchLimits limits;
+  limits.depth = UNLIMITED_DEPTH;
+  limits.use_time = true;
+  // The whole time is the target: an iteration cut short still leaves the
+  // best root move searched so far.
+  limits.hard_ms = limits.soft_ms = non_negative(budget - margin);
+  return limits;
+}
+
+search::SearchLimits clock_limits(const Clock& clock, int moves_played) {
+  long long remaining = non_negative(clock.remaining_ms);
+  long long increment = non_negative(clock.increment_ms);
+  long long moves =
+      clock.moves_to_go > 0 ? std::min(clock.moves_to_go, PLANNING_HORIZON) : SUDDEN_DEATH_MOVES;
+  // A reserve that is never planned for, and the overhead of every move to come.
+  long long usable = remaining - remaining / 20 - MOVE_OVERHEAD_MS * moves;
+  long long share = std::max(0LL, usable) / moves + increment * 3 / 4;
+  int early = std::clamp(OPENING_MOVES - moves_played, 0, OPENING_MOVES);
+  long long target = share + share * early / (2 * OPENING_MOVES);
+  // The tenth of the clock is a ceiling for the move as the interface times it.
+  long long hard = std::min(target * 3, remaining / REMAINING_SHARE - MOVE_OVERHEAD_MS);
+  search::SearchLimits limits;
+  limits.depth = UNLIMITED_DEPTH;
+  limits.use_time = true;
+  limits.forecast = true;
+  limits.hard_ms = non_negative(hard);
+  limits.soft_ms = std::min(non_negative(target), limits.hard_ms);
+  return limits;
 }
 
 }  // namespace protocol

@@ -1,48 +1,51 @@
-// How the protocol's st, sd and time commands bound the engine's thinking.
+// The time manager shared by the protocols: what an interface says about the
+// clock becomes the limits of one search.
 #pragma once
 
 #include "search/limits.h"
 
 namespace protocol {
 
-// Which command last set the depth and the budget, and so what the budget means
-// for the next move.
-enum class ClockRule {
-  Depth,      // sd, or nothing yet: the depth ends the search, the budget is only a ceiling
-  MoveTime,   // st: the budget is the time for every move
-  Remaining,  // time: the budget is what is left on the engine's clock
+// The engine's clock as the interface last reported it.
+struct Clock {
+  int remaining_ms = 0;
+  int increment_ms = 0;
+  int moves_to_go = 0;  // moves until the clock is refilled; 0 when the rest of the game must fit
 };
 
-struct TimeControl {
-  ClockRule rule = ClockRule::Depth;
-  int depth = 6;             // the last iteration, unless the clock ends the search first
-  int budget_ms = 10000000;  // see ClockRule
-};
-
-extern TimeControl time_control;
-
-// Depth that st asks for: far beyond any search, so only the clock ends it.
-constexpr int MOVE_TIME_DEPTH = 10000;
-// Budget that sd sets: a ceiling a fixed-depth search is not meant to reach.
-constexpr int DEPTH_RULE_BUDGET_MS = 1000000;
-// Kept back from an st budget for sending the move: a fixed part and a share.
-constexpr int MOVE_TIME_MARGIN_MS = 50;
-constexpr int MOVE_TIME_MARGIN_SHARE = 20;  // one twentieth
+// Depth of a search that only the clock or the interface ends.
+constexpr int UNLIMITED_DEPTH = 10000;
+// The depth a protocol searches to before it is told anything about time.
+constexpr int DEFAULT_DEPTH = 6;
+// Ceiling of a fixed-depth search: one that is never meant to be reached.
+constexpr uint32_t DEPTH_CEILING_MS = 1000000;
+// Kept back from a fixed move time for sending the move and for a busy machine
+// (XBoard's st 1 flagged a move 1017 ms after sending it): a fixed part and a share.
+constexpr int MOVE_TIME_MARGIN_MS = 60;
+constexpr int MOVE_TIME_MARGIN_SHARE = 10;  // one tenth
 // On a running clock one move takes at most 1/REMAINING_SHARE of what is left.
 constexpr int REMAINING_SHARE = 10;
+// Lost to the pipe and the interface on every move.
+constexpr int MOVE_OVERHEAD_MS = 50;
+// A sudden-death clock is spread over this many moves, so each move takes a
+// share of what is left: early moves, with more on the clock, get more.
+constexpr int SUDDEN_DEATH_MOVES = 30;
+// Beyond this many moves to go the clock is planned as if this were the number.
+constexpr int PLANNING_HORIZON = 40;
+// The first moves of a game, which shape the rest, get up to half as much again.
+constexpr int OPENING_MOVES = 20;
 
-// st N (seconds), sd N (plies), time N (centiseconds): set the depth, the
-// budget and the rule. Out-of-range numbers saturate.
-void set_move_time(int seconds);
-void set_search_depth(int depth);
-void set_remaining_time(int centiseconds);
-
-// The clock limits for one move under a rule and budget. Nothing is allowed to
-// overrun the budget: st keeps a margin for sending the move, and on a running
-// clock one move never takes more than a tenth of what is left. The driver
-// always completes the first iteration, so even a spent budget yields a move.
-search::SearchLimits limits_for(ClockRule rule, int budget_ms, int depth);
-// The limits for the engine's next move under the current settings.
-search::SearchLimits move_limits();
+// A search to that depth, as the console's (depth below 1 is taken as 1).
+search::SearchLimits depth_limits(int depth);
+// A fixed time for the move, used nearly in full and never exceeded.
+search::SearchLimits move_time_limits(int ms);
+// Time for one move from a running clock; moves_played counts the engine's
+// moves so far in the game. The search stops after the iteration that ends past
+// the planned time, starts none it would likely not finish by the hard limit,
+// and is abandoned at the hard limit, which is never more than a tenth of the
+// clock. Whatever the clock, the first iteration completes.
+search::SearchLimits clock_limits(const Clock& clock, int moves_played);
+// A depth below 1 is taken as 1, and none beyond the search's reach is kept.
+int sound_depth(int depth);
 
 }  // namespace protocol

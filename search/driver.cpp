@@ -69,7 +69,8 @@ SearchResult choose_move(const SearchLimits& limits, SearchObserver& observer) {
   uint32_t start = clock_now(), previous = start;
 
   Move book_move = 0;
-  if (position.history_count <= BOOK_PLY_LIMIT && play_book_move(observer, start, previous, book_move))
+  if (limits.use_book && position.history_count <= BOOK_PLY_LIMIT &&
+      play_book_move(observer, start, previous, book_move))
     return {book_move, true};
 
   observer.search_started();

@@ -1,19 +1,32 @@
-// Limits on one search: a depth, and for callers that must answer in time, a clock
-// and a node budget. The clock can be replaced, so tests drive time by hand.
+// Limits on one search: a depth, and for callers that must answer in time, a clock,
+// a node budget and a way to be interrupted. The clock can be replaced, so tests
+// drive time by hand.
 #pragma once
 
 #include <cstdint>
 
 namespace search {
 
+// Asked every CLOCK_POLL_NODES nodes; true ends the search as a spent limit does.
+// Front-ends look at their input here; the search knows nothing of it.
+using InterruptFunction = bool (*)();
+
 struct SearchLimits {
   int depth = 6;  // last iteration of iterative deepening
   bool use_time = false;
   uint32_t hard_ms = 0;  // abandon the running iteration once this much time is spent
   uint32_t soft_ms = 0;  // start no new iteration after this much time
+  // Also start none that would likely end past hard_ms: the next iteration is
+  // reckoned to take ITERATION_GROWTH times the last one.
+  bool forecast = false;
   bool use_nodes = false;
   uint64_t nodes = 0;  // total of alpha-beta and quiescence nodes
+  InterruptFunction interrupt = nullptr;
+  bool use_book = true;
 };
+
+// How much longer one iteration takes than the one before, reckoned cautiously.
+constexpr uint32_t ITERATION_GROWTH = 5;
 
 // Milliseconds, wrapping at 2^32; differences are taken in 32-bit arithmetic.
 using ClockFunction = uint32_t (*)();
@@ -29,7 +42,9 @@ void start_limits(const SearchLimits& limits);
 // Called after the first completed iteration: from then on a spent limit
 // abandons the search, so there is always a move to play.
 void arm_limits();
-// Polled at every node; sets abort_search once an armed limit is spent.
+// Polled at every node; sets abort_search once an armed limit is spent or the
+// caller's interrupt asked to stop (one that comes during the first iteration
+// ends the search when that iteration is complete).
 void poll_limits();
 // After a completed iteration: whether starting another would overrun.
 bool iteration_should_stop();

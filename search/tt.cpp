@@ -55,6 +55,19 @@ bool tt_init(int megabytes) {
   return false;
 }
 
+bool tt_resize(int megabytes) {
+  int entries = tt_entries_for(megabytes);
+  if (entries == 0) return false;
+  TTEntry* bigger = new (std::nothrow) TTEntry[static_cast<size_t>(entries)];
+  if (bigger == nullptr) return false;
+  delete[] table;
+  table = bigger;
+  tt_entries = entries;
+  tt_megabytes = megabytes;
+  tt_clear();
+  return true;
+}
+
 void tt_release() {
   delete[] table;
   table = nullptr;

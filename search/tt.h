@@ -32,6 +32,9 @@ int tt_entries_for(int megabytes);
 bool tt_allocate(int megabytes);
 // As tt_allocate, but a size below 1 MB is reported and replaced by the default.
 bool tt_init(int megabytes);
+// A new size for a running engine, cleared: false, with the old table kept as it
+// was, when the size gives no entries or the memory cannot be had. Prints nothing.
+bool tt_resize(int megabytes);
 void tt_release();
 void tt_clear();
 void tt_store(int move, int stamp, int value, int bound);

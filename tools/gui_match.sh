@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Plays Glimmerdrake against another engine under a real XBoard, headless under
-# Xvfb: one match at "st 1" and one at 40 moves in 1 minute. The engine is the
-# installed one, started in an empty working directory of its own, as a GUI
-# starts it, so its settings and book must be found from its install.
+# Xvfb: one match at "st 1", one at a conventional clock (40 moves in 20 s
+# unless told otherwise) and one through Debian's polyglot, with the engine
+# speaking UCI. The engine is built as the README's run command builds it
+# (build-gui/glimmerdrake, its settings file and book beside it) and started in
+# an empty working directory of its own, as a GUI starts it.
 #
-# usage: tools/gui_match.sh [--st-games N] [--tc-games N] [--opponent fairymax|phalanx|hoichess]
-#                           [--out DIR]
+# usage: tools/gui_match.sh [--st-games N] [--tc-games N] [--uci-games N]
+#                           [--tc-moves N] [--tc MIN:SEC]
+#                           [--opponent fairymax|phalanx|hoichess] [--out DIR]
 #
 # Leaves in DIR each match's PGN (NAME.pgn), XBoard's protocol log (NAME.log)
 # and XBoard's own output, and prints one summary line:
@@ -19,6 +22,9 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 st_games=4
 tc_games=2
+uci_games=2
+tc_moves=40
+tc=0:20
 opponent=fairymax
 out="$repo/build-gui/match"
 
@@ -26,9 +32,13 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --st-games) st_games=$2; shift 2 ;;
     --tc-games) tc_games=$2; shift 2 ;;
+    --uci-games) uci_games=$2; shift 2 ;;
+    --tc-moves) tc_moves=$2; shift 2 ;;
+    --tc) tc=$2; shift 2 ;;
     --opponent) opponent=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
-    *) echo "usage: $0 [--st-games N] [--tc-games N] [--opponent fairymax|phalanx|hoichess] [--out DIR]" >&2
+    *) echo "usage: $0 [--st-games N] [--tc-games N] [--uci-games N] [--tc-moves N] [--tc MIN:SEC]" \
+            "[--opponent fairymax|phalanx|hoichess] [--out DIR]" >&2
        exit 2 ;;
   esac
 done
@@ -44,6 +54,7 @@ need=()
 command -v xvfb-run >/dev/null || need+=(xvfb)
 command -v xauth >/dev/null || need+=(xauth)
 [ -x "/usr/games/$opponent" ] || need+=("$opponent")
+command -v polyglot >/dev/null || [ -x /usr/games/polyglot ] || need+=(polyglot)
 command -v cmake >/dev/null || need+=(cmake)
 command -v g++ >/dev/null || need+=(g++)
 command -v python3 >/dev/null || need+=(python3)
@@ -54,24 +65,15 @@ if [ ${#need[@]} -gt 0 ]; then
   $SUDO apt-get install -y -q "${need[@]}"
 fi
 
-# --- The engine, built and installed under a prefix of its own.
+# --- The engine, built as the README's run command builds it: no tests, the
+# settings file and book copied beside the program.
 build="$repo/build-gui"
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLIMMERDRAKE_TESTS=OFF >/dev/null
 cmake --build "$build" -j2 >/dev/null
 rm -rf "$out"
 mkdir -p "$out"
-prefix="$out/prefix"
-cmake --install "$build" --prefix "$prefix" >/dev/null
-engine="$prefix/bin/glimmerdrake"
-data="$prefix/share/glimmerdrake"
-if [ ! -f "$data/glimmerdrake_5_00.ini" ]; then
-  # A tree without its settings file: stand in one with an empty book, or the
-  # engine would report its default book missing and XBoard would refuse it.
-  echo "note: the tree has no glimmerdrake_5_00.ini; using a stand-in with an empty book"
-  mkdir -p "$data"
-  printf '# OPENING_BOOK_FILENAME empty.glw\n' > "$data/glimmerdrake_5_00.ini"
-  printf '[Book IO Version: 3.00]' > "$data/empty.glw"
-fi
+engine="$build/glimmerdrake"
+polyglot=$(command -v polyglot || echo /usr/games/polyglot)
 
 engine_dir="$out/engine-cwd"      # empty: nothing to find here
 opponent_dir="$out/opponent-cwd"
@@ -81,12 +83,12 @@ mkdir -p "$engine_dir" "$opponent_dir" "$out/home"
 # session's .xboardrc changes the match and none is left behind.
 status=0
 run_match() {
-  local name=$1 games=$2 limit=$3; shift 3
+  local name=$1 games=$2 limit=$3 first=$4; shift 4
   [ "$games" -gt 0 ] || return 0
   echo "match $name: $games games ($*)"
   local rc=0
   HOME="$out/home" timeout "$limit" xvfb-run -a /usr/games/xboard \
-    -fcp "$engine" -fd "$engine_dir" -scp "/usr/games/$opponent" -sd "$opponent_dir" \
+    -fcp "$first" -fd "$engine_dir" -scp "/usr/games/$opponent" -sd "$opponent_dir" \
     -mg "$games" "$@" -noGUI -autoCallFlag true -ponderNextMove false \
     -popupExitMessage false -popupMoveErrors false -adjudicateDrawMoves 200 \
     -saveSettingsOnExit false \
@@ -95,20 +97,26 @@ run_match() {
   echo "$rc" > "$out/$name.status"
 }
 # XBoard's -st is minutes[:seconds]; 0:01 sends "st 1".
-run_match st1 "$st_games" $((st_games * 450 + 60)) -st 0:01
-run_match tc40-1 "$tc_games" $((tc_games * 660 + 60)) -mps 40 -tc 1
+tc_seconds=$(( ${tc%%:*} * 60 + ${tc#*:} ))
+run_match st1 "$st_games" $((st_games * 450 + 60)) "$engine" -st 0:01
+run_match tc "$tc_games" $((tc_games * (tc_seconds * 4 + 120) + 60)) "$engine" -mps "$tc_moves" -tc "$tc"
+# XBoard talks xboard to polyglot, polyglot UCI to the engine, whose first
+# word, "uci", switches it from the console to the protocol.
+run_match uci "$uci_games" $((uci_games * (tc_seconds * 4 + 120) + 60)) \
+  "$polyglot -noini -ec $engine -ed $engine_dir" -mps "$tc_moves" -tc "$tc"
 
 # --- One line from the PGNs and the protocol logs.
-python3 - "$out" "$st_games" "$tc_games" "$opponent" <<'PY' || status=$?
+python3 - "$out" "$st_games" "$tc_games" "$uci_games" "$opponent" "$tc_moves/$tc" <<'PY' || status=$?
 import os, re, sys
 
-out, st_games, tc_games, opponent = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+out, st_games, tc_games, uci_games, opponent, tc = (sys.argv[1], int(sys.argv[2]), int(sys.argv[3]),
+                                                    int(sys.argv[4]), sys.argv[5], sys.argv[6])
 ENGINE = "Glimmerdrake"
 games = wins = draws = losses = on_time = illegal = errors = 0
 notes = []
 slowest_st = 0
 
-for name, expected in (("st1", st_games), ("tc40-1", tc_games)):
+for name, expected in (("st1", st_games), ("tc", tc_games), ("uci", uci_games)):
     if expected == 0:
         continue
     status = open(os.path.join(out, name + ".status")).read().strip()
@@ -168,20 +176,23 @@ for name, expected in (("st1", st_games), ("tc40-1", tc_games)):
         elif text.startswith("move ") and last_sent is not None and name == "st1":
             slowest_st = max(slowest_st, t - last_sent)
         # A move of the GUI's that the engine refused: the two have lost step.
-        if direction == "<" and re.match(r"Error \(unknown command\): [a-h][1-8][a-h][1-8]", text):
+        if direction == "<" and re.match(r"(Illegal move|Error \(unknown command\)): [a-h][1-8][a-h][1-8]", text):
             illegal += 1
             notes.append("%s: engine refused %s" % (name, text.split(": ", 1)[1]))
+        elif direction == "<" and re.match(r"(Error|Illegal move|tellusererror)", text):
+            errors += 1
+            notes.append("%s: engine said %s" % (name, text))
     if name == "st1" and slowest_st >= 1000:
         errors += 1
         notes.append("st1: a reply took %d ms" % slowest_st)
 
-total = st_games + tc_games
+total = st_games + tc_games + uci_games
 score = wins + 0.5 * draws
 for n in notes:
     print("  " + n)
-print("gui_match: games %d/%d (st 1: %d, 40/1: %d) vs %s, Glimmerdrake +%d =%d -%d (score %g/%d), "
+print("gui_match: games %d/%d (st 1: %d, %s: %d, uci %s: %d) vs %s, Glimmerdrake +%d =%d -%d (score %g/%d), "
       "losses on time %d, illegal moves %d, errors %d, slowest st-1 reply %.3f s"
-      % (games, total, st_games, tc_games, opponent, wins, draws,
+      % (games, total, st_games, tc, tc_games, tc, uci_games, opponent, wins, draws,
          losses, score, games, on_time, illegal, errors, slowest_st / 1000.0))
 sys.exit(0 if games == total and on_time == 0 and illegal == 0 and errors == 0 else 1)
 PY

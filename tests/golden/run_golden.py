@@ -4,8 +4,9 @@
 usage: run_golden.py ENGINE SESSION.in [--update]
 
 The session runs in a fresh temporary directory (files from SESSION.files/ are
-copied in first), so no settings file or book is found unless the session
-brings one. Time columns are masked before comparing with SESSION.out.
+copied in first), with a copy of the engine in a directory of its own (the
+build puts the tree's settings file beside the built program), so no settings
+file or book is found unless the session brings one. Time columns are masked before comparing with SESSION.out.
 """
 import os
 import re
@@ -36,7 +37,8 @@ def mask(text):
 
 def run(engine, session):
     base = session[:-3]
-    with tempfile.TemporaryDirectory() as work:
+    with tempfile.TemporaryDirectory() as work, tempfile.TemporaryDirectory() as bin_dir:
+        engine = shutil.copy2(engine, os.path.join(bin_dir, "glimmerdrake"))
         files = base + ".files"
         if os.path.isdir(files):
             shutil.copytree(files, work, dirs_exist_ok=True)

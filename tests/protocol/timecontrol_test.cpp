@@ -1,5 +1,5 @@
-// Time control: st, sd and time as depth limits and clock limits, and the
-// driver under those limits.
+// The time manager: fixed depth, fixed move time and running clocks as search
+// limits, and the driver under those limits.
 #include "protocol/timecontrol.h"
 
 #include <climits>
@@ -15,11 +15,7 @@ using namespace protocol;
 
 namespace {
 
-// Leaves the driver's settings as the console has them at start.
-class TimeControlTest : public testing_support::EngineTest {
- protected:
-  void TearDown() override { time_control = TimeControl{}; }
-};
+using TimeControlTest = testing_support::EngineTest;
 
 int count_lines(const std::string& text) {
   int n = 0;
@@ -27,83 +23,124 @@ int count_lines(const std::string& text) {
   return n;
 }
 
+uint32_t fake_now = 0;
+uint32_t fake_clock() { return fake_now; }
+
 }  // namespace
 
-TEST_F(TimeControlTest, RemainingTimeDepthBands) {
-  struct Case {
-    int centiseconds, budget_ms, depth;
-  };
-  const Case cases[] = {
-      {6000, 60000, 6}, {5999, 59990, 5},      {5000, 50000, 5},      {1000, 10000, 5},
-      {999, 9990, 4},   {300, 3000, 4},        {299, 2990, 3},        {0, 0, 3},
-      {-40, -400, 3},   {INT_MAX, INT_MAX, 6}, {INT_MIN, INT_MIN, 3},
-  };
-  for (const Case& c : cases) {
-    set_remaining_time(c.centiseconds);
-    EXPECT_EQ(time_control.budget_ms, c.budget_ms) << c.centiseconds;
-    EXPECT_EQ(time_control.depth, c.depth) << c.centiseconds;
-    EXPECT_EQ(time_control.rule, ClockRule::Remaining);
-  }
+TEST(TimeManager, DepthBelowOneIsTakenAsOne) {
+  for (int depth : {INT_MIN, -5, 0, 1}) EXPECT_EQ(depth_limits(depth).depth, 1) << depth;
+  EXPECT_EQ(depth_limits(4).depth, 4);
+  EXPECT_EQ(depth_limits(INT_MAX).depth, UNLIMITED_DEPTH);
+  EXPECT_EQ(depth_limits(4).hard_ms, DEPTH_CEILING_MS);
 }
 
-TEST_F(TimeControlTest, MoveTimeAndDepthCommands) {
-  set_move_time(1);
-  EXPECT_EQ(time_control.budget_ms, 1000);
-  EXPECT_EQ(time_control.depth, MOVE_TIME_DEPTH);
-  EXPECT_EQ(time_control.rule, ClockRule::MoveTime);
-  set_move_time(3000000);  // seconds beyond the millisecond range saturate
-  EXPECT_EQ(time_control.budget_ms, INT_MAX);
-  set_move_time(-3000000);
-  EXPECT_EQ(time_control.budget_ms, INT_MIN);
-
-  set_search_depth(4);
-  EXPECT_EQ(time_control.depth, 4);
-  EXPECT_EQ(time_control.budget_ms, 1000000);
-  EXPECT_EQ(time_control.rule, ClockRule::Depth);
-}
-
-TEST_F(TimeControlTest, LimitsNeverOverrunTheBudget) {
-  const int budgets[] = {0, 1, 50, 99, 100, 1000, 5000, 60000, 1000000, INT_MAX};
-  for (int budget : budgets) {
-    search::SearchLimits st = limits_for(ClockRule::MoveTime, budget, 6);
-    search::SearchLimits clock = limits_for(ClockRule::Remaining, budget, 6);
-    search::SearchLimits depth = limits_for(ClockRule::Depth, budget, 6);
-    for (const search::SearchLimits& l : {st, clock, depth}) {
-      EXPECT_TRUE(l.use_time) << budget;
-      EXPECT_FALSE(l.use_nodes) << budget;
-      EXPECT_LE(l.soft_ms, l.hard_ms) << budget;
-      EXPECT_LE(l.hard_ms, static_cast<uint32_t>(budget)) << budget;
+TEST(TimeManager, MoveTimeIsUsedNearlyInFullAndNeverExceeded) {
+  for (int ms : {0, 1, 50, 100, 999, 1000, 2000, 10000, 1000000, INT_MAX, -1000, INT_MIN}) {
+    search::SearchLimits l = move_time_limits(ms);
+    EXPECT_TRUE(l.use_time) << ms;
+    EXPECT_FALSE(l.forecast) << ms;
+    EXPECT_EQ(l.soft_ms, l.hard_ms) << ms;
+    if (ms <= 0) {
+      EXPECT_EQ(l.hard_ms, 0u) << ms;
+    } else {
+      EXPECT_LT(l.hard_ms, static_cast<uint32_t>(ms)) << ms;
     }
-    // st leaves time to send the move; a clock is never spent by a tenth or more.
-    if (budget > 0) {
-      EXPECT_LT(st.hard_ms, static_cast<uint32_t>(budget)) << budget;
-    }
-    EXPECT_LE(clock.hard_ms, static_cast<uint32_t>(budget) / 10) << budget;
-    EXPECT_EQ(depth.hard_ms, static_cast<uint32_t>(budget)) << budget;
-  }
-  EXPECT_GE(limits_for(ClockRule::MoveTime, 1000, 6).hard_ms, 800u);  // st 1 still thinks most of its second
-  EXPECT_EQ(limits_for(ClockRule::Remaining, 60000, 6).hard_ms, 6000u);
-}
-
-TEST_F(TimeControlTest, SpentBudgetsAllowNothingBeyondTheFirstIteration) {
-  for (int budget : {0, -1000, INT_MIN}) {
-    for (ClockRule rule : {ClockRule::MoveTime, ClockRule::Remaining, ClockRule::Depth}) {
-      search::SearchLimits l = limits_for(rule, budget, 6);
-      EXPECT_EQ(l.hard_ms, 0u);
-      EXPECT_EQ(l.soft_ms, 0u);
+    if (ms >= 1000) {
+      EXPECT_GE(l.hard_ms, static_cast<uint32_t>(ms) * 4 / 5) << ms;
     }
   }
+  EXPECT_EQ(move_time_limits(2000).hard_ms, 1740u);
+}
+
+TEST(TimeManager, ClockLimitsKeepAReserveAndATenthAtMost) {
+  for (int remaining : {0, 10, 100, 500, 1000, 5000, 60000, 600000, 3600000, INT_MAX, -100, INT_MIN})
+    for (int increment : {0, 100, 2000, INT_MAX})
+      for (int to_go : {0, 1, 5, 40, 1000, -3})
+        for (int played : {0, 10, 60}) {
+          search::SearchLimits l = clock_limits({remaining, increment, to_go}, played);
+          std::string what = std::to_string(remaining) + " " + std::to_string(increment) + " " +
+                             std::to_string(to_go) + " " + std::to_string(played);
+          EXPECT_TRUE(l.use_time) << what;
+          EXPECT_TRUE(l.forecast) << what;
+          EXPECT_LE(l.soft_ms, l.hard_ms) << what;
+          uint32_t left = remaining > 0 ? static_cast<uint32_t>(remaining) : 0;
+          EXPECT_LE(l.hard_ms, left / REMAINING_SHARE) << what;
+        }
+}
+
+TEST(TimeManager, ClockLimitsFitTheTimeControl) {
+  // 40 moves in a minute, a full clock: a few seconds at most for the first move.
+  search::SearchLimits first = clock_limits({60000, 0, 40}, 0);
+  EXPECT_GE(first.soft_ms, 1000u);
+  EXPECT_LE(first.hard_ms, 6000u);
+  // Early moves get more than later ones with the same clock and moves to go.
+  EXPECT_GT(first.soft_ms, clock_limits({60000, 0, 40}, 30).soft_ms);
+  // More time on the clock, more time for the move; an increment adds to it.
+  EXPECT_GT(clock_limits({3600000, 0, 0}, 30).soft_ms, 60000u);
+  EXPECT_GT(clock_limits({3600000, 0, 0}, 30).soft_ms, clock_limits({600000, 0, 0}, 30).soft_ms);
+  EXPECT_GT(clock_limits({60000, 1000, 0}, 30).soft_ms, clock_limits({60000, 0, 0}, 30).soft_ms);
+  // The last move before the clock is refilled still leaves most of the clock.
+  EXPECT_LE(clock_limits({10000, 0, 1}, 39).hard_ms, 1000u);
+}
+
+// The clock is read by hand: the search starts no iteration it would likely not
+// finish, and the soft limit ends it after the iteration that passes it.
+TEST(TimeManager, NoIterationIsBegunThatCannotFinish) {
+  search::set_clock(fake_clock);
+  search::SearchLimits l;
+  l.use_time = true;
+  l.forecast = true;
+  l.hard_ms = 1000;
+  l.soft_ms = 900;
+  fake_now = 5000;
+  search::start_limits(l);
+  fake_now = 5100;  // 100 ms iteration: 100 + 400 fits in 1000
+  EXPECT_FALSE(search::iteration_should_stop());
+  fake_now = 5300;  // 200 ms iteration: 300 + 800 does not
+  EXPECT_TRUE(search::iteration_should_stop());
+  l.forecast = false;
+  search::start_limits(l);
+  fake_now = 5500;
+  EXPECT_FALSE(search::iteration_should_stop());
+  fake_now = 6200;
+  EXPECT_TRUE(search::iteration_should_stop());
+  search::set_clock(nullptr);
+}
+
+namespace {
+int interrupt_calls = 0;
+bool interrupt_at_once() {
+  ++interrupt_calls;
+  return true;
+}
+}  // namespace
+
+// An interrupt ends the search, but never before the first iteration has given a move.
+TEST_F(TimeControlTest, InterruptEndsTheSearchAfterTheFirstIteration) {
+  testing_support::set_position("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+  search::SearchLimits l;
+  l.depth = 8;
+  l.interrupt = interrupt_at_once;
+  search::ThinkingReport report;
+  search::SearchResult result;
+  interrupt_calls = 0;
+  std::string out = testing_support::capture_stdout([&] { result = search::choose_move(l, report); });
+  EXPECT_EQ(interrupt_calls, 1);
+  EXPECT_EQ(out.rfind("1 ", 0), 0u) << out;
+  EXPECT_LE(count_lines(out), 2) << out;
+  EXPECT_NE(result.move, 0u);
+  EXPECT_EQ(search::search_ply, 0);
 }
 
 // st 0 still plays: the first iteration always completes, and the spent clock
 // stops the search right after it.
 TEST_F(TimeControlTest, ZeroMoveTimePlaysTheFirstIterationsMove) {
   testing_support::set_position("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
-  set_move_time(0);
   search::ThinkingReport report;
   search::SearchResult result;
   std::string out =
-      testing_support::capture_stdout([&] { result = search::choose_move(move_limits(), report); });
+      testing_support::capture_stdout([&] { result = search::choose_move(move_time_limits(0), report); });
   EXPECT_EQ(count_lines(out), 1) << out;
   EXPECT_EQ(out.rfind("1 ", 0), 0u) << out;
   EXPECT_NE(result.move, 0u);
@@ -114,11 +151,10 @@ TEST_F(TimeControlTest, ZeroMoveTimePlaysTheFirstIterationsMove) {
 // records can stop a move-time search before its clock does.
 TEST_F(TimeControlTest, MoveTimeIterationsStopAtTheRecords) {
   testing_support::set_position("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");  // Black is stalemated
-  set_move_time(2);
   search::ThinkingReport report;
   search::SearchResult result;
   std::string out =
-      testing_support::capture_stdout([&] { result = search::choose_move(move_limits(), report); });
+      testing_support::capture_stdout([&] { result = search::choose_move(move_time_limits(2000), report); });
   EXPECT_EQ(count_lines(out), search::MAX_ITERATIONS) << out;
   EXPECT_EQ(result.move, 0u);
 }

@@ -6,6 +6,7 @@ the end of input without quit, and the interrupt signal.
 usage: test_xboard_input.py ENGINE
 """
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -29,8 +30,10 @@ def protocol_output(engine, data, work):
 
 
 def main():
-    engine = os.path.abspath(sys.argv[1])
-    with tempfile.TemporaryDirectory() as work:
+    with tempfile.TemporaryDirectory() as work, tempfile.TemporaryDirectory() as bin_dir:
+        # A copy of its own: the build puts the tree's settings file and book
+        # beside the built program, and this test wants neither.
+        engine = shutil.copy2(os.path.abspath(sys.argv[1]), os.path.join(bin_dir, "glimmerdrake"))
         # A line longer than the buffer: its first 254 characters count, the
         # rest is dropped rather than read as further lines.
         for length in (300, 100000):

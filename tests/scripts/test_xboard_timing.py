@@ -41,6 +41,15 @@ def main():
                     return lines
 
         send("xboard")
+        # Start-up (table, book) is over once the features are out, as an
+        # interface waits for them before it starts any clock.
+        send("protover 2")
+        while True:
+            line = p.stdout.readline().decode("latin-1")
+            if not line:
+                raise SystemExit("engine ended before its features")
+            if "done=1" in line:
+                break
         send("force")
         for m in MOVES:
             send(m)

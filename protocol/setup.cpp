@@ -1,0 +1,143 @@
+// FEN text is checked on a board of its own before the position in play is
+// replaced, so a refused set-up leaves the game as it was.
+#include "protocol/setup.h"
+
+#include <string>
+
+#include "board/fen.h"
+#include "board/types.h"
+#include "platform/text.h"
+
+namespace protocol {
+
+namespace {
+
+using platform::is_space;
+
+// The placement field as 64 letters, a1 first; '.' for an empty square.
+bool read_board(std::string_view placement, char squares[64]) {
+  int rank = 7, file = 0;
+  for (char c : placement) {
+    if (c == '/') {
+      if (file != 8 || rank == 0) return false;
+      --rank;
+      file = 0;
+    } else if (c >= '1' && c <= '8') {
+      for (int n = c - '0'; n > 0; --n) {
+        if (file >= 8) return false;
+        squares[rank * 8 + file++] = '.';
+      }
+    } else {
+      char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+      if (board::piece_from_letter(upper) == board::EMPTY || file >= 8) return false;
+      squares[rank * 8 + file++] = c;
+    }
+  }
+  return rank == 0 && file == 8;
+}
+
+char at(const char squares[64], int file, int rank) {
+  return file < 0 || file > 7 || rank < 0 || rank > 7 ? '\0' : squares[rank * 8 + file];
+}
+
+// Whether the square is attacked by the pieces of the side whose letters are
+// upper case (white) or lower case (black).
+bool attacked(const char squares[64], int square, bool by_white) {
+  auto own = [&](char piece) { return static_cast<char>(by_white ? piece : piece + 32); };
+  int f = square % 8, r = square / 8;
+  int pawn_rank = by_white ? r - 1 : r + 1;
+  if (at(squares, f - 1, pawn_rank) == own('P') || at(squares, f + 1, pawn_rank) == own('P')) return true;
+  const int jumps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+  for (const auto& j : jumps)
+    if (at(squares, f + j[0], r + j[1]) == own('N')) return true;
+  const int rays[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  for (int d = 0; d < 8; ++d) {
+    char slider = d < 4 ? own('R') : own('B');
+    for (int step = 1;; ++step) {
+      char p = at(squares, f + rays[d][0] * step, r + rays[d][1] * step);
+      if (p == '\0') break;
+      if (step == 1 && p == own('K')) return true;
+      if (p == slider || p == own('Q')) return true;
+      if (p != '.') break;
+    }
+  }
+  return false;
+}
+
+int find(const char squares[64], char piece, int& count) {
+  int where = -1;
+  count = 0;
+  for (int s = 0; s < 64; ++s)
+    if (squares[s] == piece) {
+      where = s;
+      ++count;
+    }
+  return where;
+}
+
+// Next blank-delimited field of the text, from pos on.
+std::string_view field(std::string_view text, size_t& pos) {
+  while (pos < text.size() && is_space(static_cast<unsigned char>(text[pos]))) ++pos;
+  size_t start = pos;
+  while (pos < text.size() && !is_space(static_cast<unsigned char>(text[pos]))) ++pos;
+  return text.substr(start, pos - start);
+}
+
+std::string castling_kept(std::string_view rights, const char squares[64]) {
+  struct Right {
+    char letter, king, rook;
+    int king_square, rook_square;
+  };
+  const Right all[4] = {
+      {'K', 'K', 'R', 4, 7}, {'Q', 'K', 'R', 4, 0}, {'k', 'k', 'r', 60, 63}, {'q', 'k', 'r', 60, 56}};
+  std::string kept;
+  for (const Right& r : all)
+    if (rights.find(r.letter) != std::string_view::npos && squares[r.king_square] == r.king &&
+        squares[r.rook_square] == r.rook)
+      kept.push_back(r.letter);
+  return kept.empty() ? "-" : kept;
+}
+
+std::string en_passant_kept(std::string_view text, const char squares[64], bool white_to_move) {
+  if (text.size() != 2 || text[0] < 'a' || text[0] > 'h') return "-";
+  int file = text[0] - 'a';
+  int rank = white_to_move ? 5 : 2;
+  if (text[1] != '1' + rank) return "-";
+  int passed = white_to_move ? rank - 1 : rank + 1;
+  bool sound = at(squares, file, rank) == '.' && at(squares, file, passed) == (white_to_move ? 'p' : 'P');
+  return sound ? std::string(text) : "-";
+}
+
+}  // namespace
+
+bool set_sound_position(std::string_view fen) {
+  size_t pos = 0;
+  std::string_view placement = field(fen, pos);
+  char squares[64];
+  if (placement.empty() || !read_board(placement, squares)) return false;
+  int white_kings = 0, black_kings = 0;
+  int white_king = find(squares, 'K', white_kings);
+  int black_king = find(squares, 'k', black_kings);
+  if (white_kings != 1 || black_kings != 1) return false;
+  for (int f = 0; f < 8; ++f)
+    for (int r : {0, 7})
+      if (squares[r * 8 + f] == 'P' || squares[r * 8 + f] == 'p') return false;
+  std::string_view side = field(fen, pos);
+  if (side != "w" && side != "b") return false;
+  bool white_to_move = side == "w";
+  if (white_to_move ? attacked(squares, black_king, true) : attacked(squares, white_king, false))
+    return false;
+
+  std::string_view castling = field(fen, pos);
+  std::string_view en_passant = field(fen, pos);
+  std::string text(placement);
+  text += white_to_move ? " w " : " b ";
+  text += castling_kept(castling, squares);
+  text += ' ';
+  text += en_passant_kept(en_passant, squares, white_to_move);
+  text += fen.substr(pos);
+  board::set_fen(text);
+  return true;
+}
+
+}  // namespace protocol

@@ -1,0 +1,42 @@
+// A protocol input whose later chunks arrive only after the engine has looked
+// for input a number of times, as lines typed while it thinks.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "protocol/input.h"
+
+namespace testing_support {
+
+class ScriptedInput : public protocol::ByteSource {
+ public:
+  // The first chunk is there at once; each later one after `delay` looks.
+  ScriptedInput(std::vector<std::string> chunks, int delay) : chunks_(std::move(chunks)), delay_(delay) {}
+  size_t read(char* buffer, size_t size) override {
+    if (next_ >= chunks_.size()) return 0;
+    std::string& c = chunks_[next_];
+    size_t n = std::min(size, c.size());
+    std::memcpy(buffer, c.data(), n);
+    c.erase(0, n);
+    if (c.empty()) {
+      ++next_;
+      looks_ = 0;
+    }
+    return n;
+  }
+  bool ready() override {
+    if (next_ >= chunks_.size()) return true;
+    return ++looks_ > delay_;
+  }
+  int looks() const { return looks_; }
+
+ private:
+  std::vector<std::string> chunks_;
+  size_t next_ = 0;
+  int delay_;
+  int looks_ = 0;
+};
+
+}  // namespace testing_support
