@@ -2,6 +2,7 @@
 // replaced, so a refused set-up leaves the game as it was.
 #include "protocol/setup.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/fen.h"
@@ -13,6 +14,9 @@ namespace protocol {
 namespace {
 
 using platform::is_space;
+
+// Counters beyond any real game.
+constexpr int MAX_CLOCK = 100000;
 
 // The placement field as 64 letters, a1 first; '.' for an empty square.
 bool read_board(std::string_view placement, char squares[64]) {
@@ -135,7 +139,17 @@ bool set_sound_position(std::string_view fen) {
   text += castling_kept(castling, squares);
   text += ' ';
   text += en_passant_kept(en_passant, squares, white_to_move);
-  text += fen.substr(pos);
+  // The counters as plain numbers in range: the loader takes one from the move
+  // number, which must not be the smallest int.
+  int halfmove = 0, fullmove = 1;
+  std::string_view number = field(fen, pos);
+  size_t at = 0;
+  platform::read_decimal(number, at, halfmove);
+  number = field(fen, pos);
+  at = 0;
+  platform::read_decimal(number, at, fullmove);
+  text += ' ' + std::to_string(std::clamp(halfmove, 0, MAX_CLOCK)) + ' ' +
+          std::to_string(std::clamp(fullmove, 1, MAX_CLOCK));
   board::set_fen(text);
   return true;
 }
