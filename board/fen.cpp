@@ -128,7 +128,8 @@ FenSetup read_fen(std::string_view text) {
   int n = 0;
   if (fields.number(n)) {
     s.halfmove_clock = clamp(n, 0, MAX_HALFMOVE_CLOCK);
-    if (fields.number(n)) s.history_count = clamp(n - 1, 0, MAX_SETUP_HISTORY);
+    // Clamped before the step back: n - 1 would overflow at the bottom of the range.
+    if (fields.number(n)) s.history_count = clamp(n, 1, MAX_SETUP_HISTORY + 1) - 1;
   }
   return s;
 }

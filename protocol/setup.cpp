@@ -44,41 +44,6 @@ char at(const char squares[64], int file, int rank) {
   return file < 0 || file > 7 || rank < 0 || rank > 7 ? '\0' : squares[rank * 8 + file];
 }
 
-// Whether the square is attacked by the pieces of the side whose letters are
-// upper case (white) or lower case (black).
-bool attacked(const char squares[64], int square, bool by_white) {
-  auto own = [&](char piece) { return static_cast<char>(by_white ? piece : piece + 32); };
-  int f = square % 8, r = square / 8;
-  int pawn_rank = by_white ? r - 1 : r + 1;
-  if (at(squares, f - 1, pawn_rank) == own('P') || at(squares, f + 1, pawn_rank) == own('P')) return true;
-  const int jumps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
-  for (const auto& j : jumps)
-    if (at(squares, f + j[0], r + j[1]) == own('N')) return true;
-  const int rays[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-  for (int d = 0; d < 8; ++d) {
-    char slider = d < 4 ? own('R') : own('B');
-    for (int step = 1;; ++step) {
-      char p = at(squares, f + rays[d][0] * step, r + rays[d][1] * step);
-      if (p == '\0') break;
-      if (step == 1 && p == own('K')) return true;
-      if (p == slider || p == own('Q')) return true;
-      if (p != '.') break;
-    }
-  }
-  return false;
-}
-
-int find(const char squares[64], char piece, int& count) {
-  int where = -1;
-  count = 0;
-  for (int s = 0; s < 64; ++s)
-    if (squares[s] == piece) {
-      where = s;
-      ++count;
-    }
-  return where;
-}
-
 // Next blank-delimited field of the text, from pos on.
 std::string_view field(std::string_view text, size_t& pos) {
   while (pos < text.size() && is_space(static_cast<unsigned char>(text[pos]))) ++pos;
@@ -119,19 +84,9 @@ bool set_sound_position(std::string_view fen) {
   std::string_view placement = field(fen, pos);
   char squares[64];
   if (placement.empty() || !read_board(placement, squares)) return false;
-  int white_kings = 0, black_kings = 0;
-  int white_king = find(squares, 'K', white_kings);
-  int black_king = find(squares, 'k', black_kings);
-  if (white_kings != 1 || black_kings != 1) return false;
-  for (int f = 0; f < 8; ++f)
-    for (int r : {0, 7})
-      if (squares[r * 8 + f] == 'P' || squares[r * 8 + f] == 'p') return false;
   std::string_view side = field(fen, pos);
   if (side != "w" && side != "b") return false;
   bool white_to_move = side == "w";
-  if (white_to_move ? attacked(squares, black_king, true) : attacked(squares, white_king, false))
-    return false;
-
   std::string_view castling = field(fen, pos);
   std::string_view en_passant = field(fen, pos);
   std::string text(placement);
@@ -150,8 +105,9 @@ bool set_sound_position(std::string_view fen) {
   platform::read_decimal(number, at, fullmove);
   text += ' ' + std::to_string(std::clamp(halfmove, 0, MAX_CLOCK)) + ' ' +
           std::to_string(std::clamp(fullmove, 1, MAX_CLOCK));
-  board::set_fen(text);
-  return true;
+  // The board's own check decides soundness (kings, pawns, the side not to move
+  // not in check) and keeps the position in play when it refuses.
+  return board::set_sound_fen(text) == board::FenFault::None;
 }
 
 }  // namespace protocol

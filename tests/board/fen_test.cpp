@@ -40,6 +40,8 @@ TEST_F(FenTest, Fields) {
       {"8/8/8/8/8/8/8/8 b KQ", BLACK, 3, NO_SQUARE, 0, 0},      // no en-passant word
       {"8/8/8/8/8/8/8/8 w - z9 5", WHITE, 0, NO_SQUARE, 5, 0},  // no such square
       {"8/8/8/8/8/8/8/8 w KQkqKQkq - x y", WHITE, 15, NO_SQUARE, 0, 0},
+      {"8/8/8/8/8/8/8/8 w - - 0 -2147483648", WHITE, 0, NO_SQUARE, 0, 0},  // no overflow stepping back
+      {"8/8/8/8/8/8/8/8 w - - 0 99999999999", WHITE, 0, NO_SQUARE, 0, MAX_SETUP_HISTORY},
   };
   for (const Case& c : cases) {
     set_position(c.fen);
