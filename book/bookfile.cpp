@@ -40,6 +40,7 @@ BookEntry decode_entry(const unsigned char in[16]) {
 // directory opens for reading on this system and reports an absurd length, and
 // a pipe or device would block or never end: only a regular file is a book.
 const char* not_a_book(const std::string& file_name) {
+  if (!platform::file_name_allowed(file_name)) return nullptr;  // it will not open either
   std::error_code error;
   std::filesystem::file_status status = std::filesystem::status(file_name, error);
   if (!std::filesystem::exists(status)) return nullptr;  // the plain "not found" says it all

@@ -74,7 +74,8 @@ SearchResult choose_move(const SearchLimits& limits, SearchObserver& observer) {
     return {book_move, true};
 
   observer.search_started();
-  for (int k = 1; k <= limits.depth && k <= MAX_ITERATIONS; ++k) {
+  int last = limits.depth < depth_cap() ? limits.depth : depth_cap();
+  for (int k = 1; k <= last && k <= MAX_ITERATIONS; ++k) {
     on_pv_path = 1;
     int score = search(k, -ROOT_BOUND, ROOT_BOUND);
     // Every level took back its moves and left the variation alone.

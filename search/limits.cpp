@@ -18,6 +18,13 @@ bool interrupted = false;
 uint32_t elapsed_ms() { return clock_now() - start_ticks; }
 }  // namespace
 
+namespace {
+int cap = MAX_DEPTH_CAP;
+}  // namespace
+
+void set_depth_cap(int depth) { cap = depth; }
+int depth_cap() { return cap; }
+
 void set_clock(ClockFunction clock) { clock_function = clock != nullptr ? clock : platform::tick_count; }
 
 uint32_t clock_now() { return clock_function(); }

@@ -34,6 +34,12 @@ using ClockFunction = uint32_t (*)();
 void set_clock(ClockFunction clock);
 uint32_t clock_now();
 
+// An upper bound on every search's depth, whatever its limits ask (a fuzzer keeps
+// each input quick with it); MAX_DEPTH_CAP means none.
+constexpr int MAX_DEPTH_CAP = 1 << 30;
+void set_depth_cap(int depth);
+int depth_cap();
+
 // How often, in nodes, the clock is read: reading it costs more than a node.
 constexpr uint64_t CLOCK_POLL_NODES = 1024;
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "board/position.h"
+#include "platform/memory.h"
 
 namespace search {
 
@@ -55,9 +56,19 @@ bool tt_init(int megabytes) {
   return false;
 }
 
+namespace {
+int resize_cap_megabytes = 1 << 30;
+}  // namespace
+
+void tt_cap_resize(int megabytes) { resize_cap_megabytes = megabytes; }
+
 bool tt_resize(int megabytes) {
   int entries = tt_entries_for(megabytes);
-  if (entries == 0) return false;
+  if (entries == 0 || megabytes > resize_cap_megabytes) return false;
+  // Clearing the table touches every page: a size beyond half the machine's memory
+  // would be granted and then end the program when cleared.
+  uint64_t physical = platform::physical_memory_bytes();
+  if (physical != 0 && static_cast<uint64_t>(entries) * sizeof(TTEntry) > physical / 2) return false;
   TTEntry* bigger = new (std::nothrow) TTEntry[static_cast<size_t>(entries)];
   if (bigger == nullptr) return false;
   delete[] table;

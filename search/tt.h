@@ -35,6 +35,8 @@ bool tt_init(int megabytes);
 // A new size for a running engine, cleared: false, with the old table kept as it
 // was, when the size gives no entries or the memory cannot be had. Prints nothing.
 bool tt_resize(int megabytes);
+// The largest size tt_resize grants from now on (a fuzzer keeps its memory small).
+void tt_cap_resize(int megabytes);
 void tt_release();
 void tt_clear();
 void tt_store(int move, int stamp, int value, int bound);

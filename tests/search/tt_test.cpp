@@ -101,3 +101,15 @@ TEST_F(TTTest, OccupancyWindowAroundThirty) {
   board::new_game();
   tt_clear();
 }
+
+// A size from an interface that the machine cannot hold is refused and the table
+// kept: granted on paper, it would end the program when cleared.
+TEST_F(TTTest, ResizeBeyondTheMachineKeepsTheTable) {
+  int entries = tt_entries;
+  tt_store(0, 0, 9, TT_EXACT);
+  EXPECT_FALSE(tt_resize(60000000));  // 60 TB
+  EXPECT_FALSE(tt_resize(0));
+  EXPECT_EQ(tt_entries, entries);
+  EXPECT_EQ(tt_megabytes, 4);
+  EXPECT_EQ(tt_probe(0, -100, 100), 9) << "the old table and its entries stay";
+}
