@@ -49,7 +49,7 @@ bool castle_rook(Square king_to) {
     if (!is_empty(r->empty[i])) return false;
   for (Square s : r->safe)
     if (square_attacked(s, position.other_side)) return false;
-  position.board[r->rook_to] = position.board[r->rook_from];
+  set_square(r->rook_to, position.board[r->rook_from].piece, position.board[r->rook_from].colour);
   empty_square(r->rook_from);
   return true;
 }
@@ -100,9 +100,9 @@ int make_move(Move m) {
   if (flags & (MF_CAPTURE | MF_PAWN)) position.halfmove_clock = 0;
   else ++position.halfmove_clock;
 
-  position.board[to] = position.board[from];
+  int moved = (flags & MF_PROMOTE) ? promote_piece(m) : position.board[from].piece;
+  set_square(to, moved, position.board[from].colour);
   empty_square(from);
-  if (flags & MF_PROMOTE) position.board[to].piece = static_cast<int8_t>(promote_piece(m));
   if (flags & MF_EN_PASSANT) empty_square(side == WHITE ? to - 8 : to + 8);
 
   position.side_to_move ^= 1;
@@ -113,6 +113,7 @@ int make_move(Move m) {
   }
   position.position_key = key_after(position.history[position.history_count - 1]);
   assert(position.position_key == compute_key());
+  assert(derived_state_consistent());
   return 1;
 }
 

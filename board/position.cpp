@@ -23,6 +23,42 @@ const int CastleMask[64] = {
 };
 // clang-format on
 
+namespace {
+
+struct DerivedState {
+  Bitboard by_colour[2] = {};
+  Bitboard by_piece[8] = {};
+};
+
+DerivedState derive_from_board() {
+  DerivedState d;
+  for (Square s = 0; s < 64; ++s) {
+    const BoardSquare& sq = position.board[s];
+    if (sq.piece > EMPTY && sq.piece <= KING && (sq.colour == WHITE || sq.colour == BLACK)) {
+      d.by_colour[sq.colour] |= bit(s);
+      d.by_piece[sq.piece] |= bit(s);
+    }
+  }
+  return d;
+}
+
+}  // namespace
+
+void refresh_derived_state() {
+  DerivedState d = derive_from_board();
+  for (int c = 0; c < 2; ++c) position.by_colour[c] = d.by_colour[c];
+  for (int p = 0; p < 8; ++p) position.by_piece[p] = d.by_piece[p];
+}
+
+bool derived_state_consistent() {
+  DerivedState d = derive_from_board();
+  for (int c = 0; c < 2; ++c)
+    if (position.by_colour[c] != d.by_colour[c]) return false;
+  for (int p = 0; p < 8; ++p)
+    if (position.by_piece[p] != d.by_piece[p]) return false;
+  return true;
+}
+
 void setup_initial_board() {
   static constexpr int back_rank[8] = {ROOK, KNIGHT, BISHOP, QUEEN, KING, BISHOP, KNIGHT, ROOK};
   for (Square s = 0; s < 64; ++s) {
@@ -38,7 +74,10 @@ void setup_initial_board() {
 namespace {
 
 // After any edit of the board or the rights: the key again matches the board.
-void refresh_key() { position.position_key = compute_key(); }
+void refresh_key() {
+  refresh_derived_state();
+  position.position_key = compute_key();
+}
 
 // A set-up starts a history of its own: nothing before `plies` can be taken back.
 void start_history(int plies) {

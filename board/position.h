@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "board/bitboard.h"
 #include "board/types.h"
 
 namespace board {
@@ -40,6 +41,10 @@ struct Position {
   // history_count a value); undo and the repetition walk stop here.
   int32_t history_floor;
   HashKey position_key;
+  // Derived from `board`, kept in step by set_square: a square is in the sets
+  // exactly when it holds a piece (PAWN..KING) of WHITE or BLACK.
+  Bitboard by_colour[2];
+  Bitboard by_piece[8];  // by PieceCode; entry EMPTY stays 0
   UndoRecord history[HISTORY_SIZE];
 };
 
@@ -77,11 +82,29 @@ void set_benchmark_position();
 // That side to move with no history behind it, as a GUI's white/black asks.
 void set_side_to_move(int side);
 
+// Recomputes the square sets from the board; whether they agree with it (debug checks, tests).
+void refresh_derived_state();
+bool derived_state_consistent();
+
 inline bool is_empty(Square s) { return position.board[s].colour == NO_COLOUR; }
+// Every write to the board goes through here, so the square sets never fall behind.
 inline void set_square(Square s, int piece, int colour) {
-  position.board[s].piece = static_cast<int8_t>(piece);
-  position.board[s].colour = static_cast<int8_t>(colour);
+  BoardSquare& sq = position.board[s];
+  Bitboard b = bit(s);
+  position.by_colour[WHITE] &= ~b;
+  position.by_colour[BLACK] &= ~b;
+  position.by_piece[sq.piece & 7] &= ~b;
+  sq.piece = static_cast<int8_t>(piece);
+  sq.colour = static_cast<int8_t>(colour);
+  if (piece > EMPTY && piece <= KING && (colour == WHITE || colour == BLACK)) {
+    position.by_colour[colour] |= b;
+    position.by_piece[piece] |= b;
+  }
 }
+inline Bitboard pieces_of(int piece, int colour) {
+  return position.by_piece[piece] & position.by_colour[colour];
+}
+inline Bitboard occupied() { return position.by_colour[WHITE] | position.by_colour[BLACK]; }
 inline void empty_square(Square s) { set_square(s, EMPTY, NO_COLOUR); }
 
 }  // namespace board
