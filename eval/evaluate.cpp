@@ -67,44 +67,69 @@ constexpr int KingEndTable[64] = {
 };
 // clang-format on
 
-// Pawn, knight and bishop entries; kings are added once the game stage is known.
-int placement(int piece, int i) {
-  switch (piece) {
-    case PAWN: return PawnTable[i];
-    case KNIGHT: return KnightTable[i];
-    case BISHOP: return BishopTable[i];
-    default: return 0;
+// The tables above read for each colour by square of the board: a white piece on s
+// takes entry s ^ 56, a black piece entry s.
+struct PlacementTables {
+  int pawn[2][64], knight[2][64], bishop[2][64], king_middle[2][64], king_end[2][64];
+};
+
+constexpr PlacementTables Placement = [] {
+  PlacementTables t{};
+  for (int s = 0; s < 64; ++s) {
+    for (int c = WHITE; c <= BLACK; ++c) {
+      int i = c == WHITE ? (s ^ 56) : s;
+      t.pawn[c][s] = PawnTable[i];
+      t.knight[c][s] = KnightTable[i];
+      t.bishop[c][s] = BishopTable[i];
+      t.king_middle[c][s] = KingMiddleTable[i];
+      t.king_end[c][s] = KingEndTable[i];
+    }
   }
+  return t;
+}();
+
+// Sum of a table over a set of squares; `count` gets the size of the set.
+inline int sum_over(const int* table, Bitboard squares, int& count) {
+  int sum = 0;
+  while (squares) {
+    sum += table[pop_lsb(squares)];
+    ++count;
+  }
+  return sum;
 }
 
-bool is_colour(int c) { return c == WHITE || c == BLACK; }
+inline int count_of(Bitboard squares) {
+  int n = 0;
+  for (; squares; squares &= squares - 1) ++n;
+  return n;
+}
 
 }  // namespace
 
-// One pass over the board gathers material, placement, both king tables and the
-// pawn files; the sums are those of separate passes in square order.
+// Material, placement and both king tables from the piece sets, pawn structure
+// from its cache; the sums are those of a pass over the board in square order.
 int evaluate() {
-  int material[2] = {0, 0}, positional[2] = {0, 0};
-  int king_middle[2] = {0, 0}, king_end[2] = {0, 0};
-  reset_pawn_info();
-  for (Square s = 0; s < 64; ++s) {
-    const BoardSquare& sq = position.board[s];
-    if (!is_colour(sq.colour)) continue;
-    int c = sq.colour, i = c == WHITE ? (s ^ 56) : s;
-    material[c] += PieceValue[sq.piece];
-    if (sq.piece == KING) {
-      king_middle[c] += KingMiddleTable[i];
-      king_end[c] += KingEndTable[i];
-    } else {
-      positional[c] += placement(sq.piece, i);
-      if (sq.piece == PAWN) note_pawn(c, s);
-    }
+  int material[2], positional[2], king_middle[2], king_end[2];
+  for (int c = WHITE; c <= BLACK; ++c) {
+    Bitboard own = position.by_colour[c];
+    int pawns = 0, knights = 0, bishops = 0, kings = 0;
+    positional[c] = sum_over(Placement.pawn[c], own & position.by_piece[PAWN], pawns) +
+                    sum_over(Placement.knight[c], own & position.by_piece[KNIGHT], knights) +
+                    sum_over(Placement.bishop[c], own & position.by_piece[BISHOP], bishops);
+    Bitboard king_squares = own & position.by_piece[KING];
+    king_middle[c] = sum_over(Placement.king_middle[c], king_squares, kings);
+    king_end[c] = sum_over(Placement.king_end[c], king_squares, kings);
+    material[c] = PieceValue[PAWN] * pawns + PieceValue[KNIGHT] * knights + PieceValue[BISHOP] * bishops +
+                  PieceValue[ROOK] * count_of(own & position.by_piece[ROOK]) +
+                  PieceValue[QUEEN] * count_of(own & position.by_piece[QUEEN]);
   }
+  int pawn_terms[2];
+  pawn_structure(pawn_terms);
   bool endgame = material[WHITE] < ENDGAME_MATERIAL || material[BLACK] < ENDGAME_MATERIAL;
   int total[2];
   for (int c = WHITE; c <= BLACK; ++c) {
     positional[c] += endgame ? king_end[c] : king_middle[c];
-    positional[c] += evaluate_pawns(c);
+    positional[c] += pawn_terms[c];
     total[c] = material[c] + positional[c];
     if (endgame) total[c] += king_safety(c);
   }
