@@ -104,6 +104,7 @@ int search(int depth, int alpha, int beta) {
     pick_move(i);
     Move m = move_stack[i].move;
     if (!play(m)) continue;
+    if (depth == 1) tt_prefetch();  // the reply is a leaf that probes the table first
     legal_found = true;
     int v = -search(depth - 1, -beta, -alpha);
     take_back();

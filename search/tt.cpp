@@ -2,9 +2,9 @@
 #include "search/tt.h"
 
 #include <cstdio>
-#include <new>
 
 #include "board/position.h"
+#include "platform/memory.h"
 
 namespace search {
 
@@ -15,8 +15,11 @@ int tt_peeks = 0, tt_hits = 0, tt_misses = 0;
 namespace {
 
 TTEntry* table = nullptr;
+// The slot is the key modulo tt_entries; collisions decide what the search sees,
+// so the remainder must be exact, only cheaper than a division.
+FastModulo slot_of;
 
-TTEntry& slot() { return table[board::position.position_key % static_cast<uint64_t>(tt_entries)]; }
+TTEntry& slot() { return table[slot_of(board::position.position_key)]; }
 
 uint32_t key_low() { return static_cast<uint32_t>(board::position.position_key); }
 uint32_t key_high() { return static_cast<uint32_t>(board::position.position_key >> 32); }
@@ -33,7 +36,10 @@ int tt_entries_for(int megabytes) {
 bool tt_allocate(int megabytes) {
   tt_megabytes = megabytes;
   tt_entries = tt_entries_for(tt_megabytes);
-  if (tt_entries > 0) table = new (std::nothrow) TTEntry[static_cast<size_t>(tt_entries)];
+  slot_of = FastModulo(tt_entries > 0 ? static_cast<uint64_t>(tt_entries) : 1);
+  if (tt_entries > 0)
+    table =
+        static_cast<TTEntry*>(platform::allocate_large(static_cast<size_t>(tt_entries) * sizeof(TTEntry)));
   if (table == nullptr) {
     tt_entries = 0;
     std::printf("Transposition table memory allocation failed!!!\n");
@@ -56,7 +62,7 @@ bool tt_init(int megabytes) {
 }
 
 void tt_release() {
-  delete[] table;
+  platform::release_large(table);
   table = nullptr;
   tt_entries = 0;
   std::printf("Transposition table memory freed.\n");
@@ -70,6 +76,10 @@ void tt_clear() {
 void tt_store(int move, int stamp, int value, int bound) {
   if (table == nullptr) return;
   slot() = TTEntry{key_low(), key_high(), stamp, bound, value, move};
+}
+
+void tt_prefetch() {
+  if (table != nullptr) __builtin_prefetch(&slot());
 }
 
 int tt_probe(int stamp, int alpha, int beta) {
