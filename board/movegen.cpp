@@ -12,14 +12,18 @@ namespace {
 int gen_ply = 0;
 HistoryScores gen_history = nullptr;
 
+// Where the next entry goes; ply_end is written once at the end, since its
+// entries share a type with the scores and would be reloaded after every write.
+MoveEntry* cursor = move_stack;
+MoveEntry* const StackEnd = move_stack + MOVE_STACK_SIZE;
+
 inline int ply() { return gen_ply; }
 
 inline void push_entry(int from, int to, int promote, int flags, int score) {
-  int& end = ply_end[ply()];
-  if (end >= MOVE_STACK_SIZE) return;  // never overrun; no real line of play gets here
-  move_stack[end].move = pack_move(from, to, promote, flags);
-  move_stack[end].score = score;
-  ++end;
+  if (cursor >= StackEnd) return;  // never overrun; no real line of play gets here
+  cursor->move = pack_move(from, to, promote, flags);
+  cursor->score = score;
+  ++cursor;
 }
 
 inline int capture_score(int from, int to) {
@@ -164,7 +168,12 @@ void castling_candidates() {
 void begin_generation(int ply, HistoryScores history) {
   gen_ply = ply;
   gen_history = history;
-  ply_end[ply] = ply_begin[ply];
+  cursor = move_stack + ply_begin[ply];
+}
+
+void end_generation() {
+  ply_end[ply()] = static_cast<int>(cursor - move_stack);
+  ply_begin[ply() + 1] = ply_end[ply()];
 }
 
 }  // namespace
@@ -181,7 +190,7 @@ void generate_moves(int ply_index, HistoryScores history) {
   en_passant_captures(side);
   piece_moves<false>();
   castling_candidates();
-  ply_begin[ply() + 1] = ply_end[ply()];
+  end_generation();
 }
 
 void generate_captures(int ply_index) {
@@ -191,7 +200,7 @@ void generate_captures(int ply_index) {
   for (Bitboard pawns = movable_pawns(side); pawns;) pawn_captures(pop_lsb(pawns), side, enemy);
   piece_moves<true>();
   en_passant_captures(side);
-  ply_begin[ply() + 1] = ply_end[ply()];
+  end_generation();
 }
 
 }  // namespace board
