@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "board/attack.h"
+#include "board/bitboard.h"
 #include "board/position.h"
 #include "board/zobrist.h"
 
@@ -162,6 +163,30 @@ int repetition_count() {
     if (d == 0) ++r;
   }
   return r;
+}
+
+int move_is_legal(Move m) {
+  if (position.history_count < 0 || position.history_count >= HISTORY_SIZE) return 0;
+  int flags = move_flags(m);
+  if (flags & MF_CASTLE) return try_move(m);
+  int from = from_square(m), to = to_square(m);
+  int side = position.side_to_move;
+  Bitboard vacated = bit(from);
+  if (flags & MF_EN_PASSANT) vacated |= bit(side == WHITE ? to - 8 : to + 8);
+  Bitboard own = (position.by_colour[side] & ~vacated) | bit(to);
+  Bitboard them = position.by_colour[side ^ 1] & ~vacated & ~bit(to);
+  Bitboard kings = pieces_of(KING, side);
+  if (position.board[from].piece == KING) kings = (kings & ~bit(from)) | bit(to);
+  if (kings == 0) return 1;
+  Square k = lsb(kings);
+  const Bitboard* p = position.by_piece;
+  Bitboard occ = own | them;
+  if (AttackTables.pawn[side][k] & p[PAWN] & them) return 0;
+  if (AttackTables.knight[k] & p[KNIGHT] & them) return 0;
+  if (AttackTables.king[k] & p[KING] & them) return 0;
+  if (rook_attacks(k, occ) & (p[ROOK] | p[QUEEN]) & them) return 0;
+  if (bishop_attacks(k, occ) & (p[BISHOP] | p[QUEEN]) & them) return 0;
+  return 1;
 }
 
 int try_move(Move m) {

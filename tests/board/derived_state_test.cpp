@@ -37,14 +37,18 @@ int attacked_by_scan(Square target, int colour) {
   return 0;
 }
 
-// Every make and unmake of a legal move tree keeps the sets and the key exact, and the
-// attack test agrees with the scan on every square for both colours.
+// Every make and unmake of a legal move tree keeps the sets and the key exact, the
+// attack test agrees with the scan on every square for both colours, and the
+// legality test without making agrees with make_move.
 int walk(int depth, int ply = 0) {
   if (depth == 0) return 0;
   generate_moves(ply);
   int nodes = 0;
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
-    if (make_move(move_stack[i].move) == 0) {
+    int predicted = move_is_legal(move_stack[i].move);
+    int made = make_move(move_stack[i].move);
+    EXPECT_EQ(predicted, made) << "move_is_legal answers as make_move";
+    if (made == 0) {
       EXPECT_TRUE(derived_state_consistent());
       continue;
     }
