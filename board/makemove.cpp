@@ -189,6 +189,26 @@ int move_is_legal(Move m) {
   return 1;
 }
 
+HashKey key_after_move(Move m) {
+  int from = from_square(m), to = to_square(m), flags = move_flags(m);
+  int side = position.side_to_move;
+  int piece = position.board[from].piece, captured = position.board[to].piece;
+  if (piece == EMPTY) return position.position_key;
+  int rights = position.castle_rights & CastleMask[from] & CastleMask[to];
+  int ep = (flags & MF_PAWN_DOUBLE) ? (side == WHITE ? to - 8 : to + 8) : NO_SQUARE;
+  HashKey k = position.position_key ^ KeyTables.side;
+  k ^= KeyTables.castle[position.castle_rights & 15] ^ KeyTables.castle[rights & 15];
+  k ^= ep_key(position.ep_square) ^ ep_key(ep);
+  k ^= piece_key(piece, side, from) ^ piece_key((flags & MF_PROMOTE) ? promote_piece(m) : piece, side, to);
+  if (captured != EMPTY) k ^= piece_key(captured, side ^ 1, to);
+  if (flags & MF_EN_PASSANT) k ^= piece_key(PAWN, side ^ 1, side == WHITE ? to - 8 : to + 8);
+  if (flags & MF_CASTLE) {
+    const CastleRule* rule = castle_rule(to);
+    if (rule != nullptr) k ^= piece_key(ROOK, side, rule->rook_from) ^ piece_key(ROOK, side, rule->rook_to);
+  }
+  return k;
+}
+
 int try_move(Move m) {
   int legal = make_move(m);
   if (legal == 1) unmake_move();

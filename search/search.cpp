@@ -47,6 +47,22 @@ void take_back() {
   --search_ply;
 }
 
+// At depth 1 every reply is a leaf that probes the table first. The move that
+// pick_move will choose after index i is already fixed (nothing reorders the
+// list meanwhile), so its leaf's slot is loaded while move i is searched.
+void prefetch_next_leaf(int i) {
+  int end = ply_end[search_ply];
+  if (i + 1 >= end) return;
+  int best = PICK_FLOOR, chosen = i + 1;
+  for (int j = i + 1; j < end; ++j) {
+    if (move_stack[j].score > best) {
+      best = move_stack[j].score;
+      chosen = j;
+    }
+  }
+  tt_prefetch_key(key_after_move(move_stack[chosen].move));
+}
+
 void record_pv(int ply, Move m) {
   PvTable[ply][ply] = m;
   for (int j = ply + 1; j < pv_end[ply + 1]; ++j) PvTable[ply][j] = PvTable[ply + 1][j];
@@ -103,8 +119,11 @@ int search(int depth, int alpha, int beta) {
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
     pick_move(i);
     Move m = move_stack[i].move;
+    if (depth == 1) {
+      if (i == ply_begin[ply]) tt_prefetch_key(key_after_move(m));
+      prefetch_next_leaf(i);
+    }
     if (!play(m)) continue;
-    if (depth == 1) tt_prefetch();  // the reply is a leaf that probes the table first
     legal_found = true;
     int v = -search(depth - 1, -beta, -alpha);
     take_back();

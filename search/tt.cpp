@@ -82,6 +82,10 @@ void tt_prefetch() {
   if (table != nullptr) __builtin_prefetch(&slot());
 }
 
+void tt_prefetch_key(uint64_t key) {
+  if (table != nullptr) __builtin_prefetch(&table[slot_of(key)]);
+}
+
 int tt_probe(int stamp, int alpha, int beta) {
   ++tt_peeks;
   ++tt_hits;

@@ -56,6 +56,8 @@ void tt_clear();
 void tt_store(int move, int stamp, int value, int bound);
 // Starts loading the current position's slot, for a probe that follows shortly.
 void tt_prefetch();
+// The same for a position the search is about to reach.
+void tt_prefetch_key(uint64_t key);
 int tt_probe(int stamp, int alpha, int beta);
 void tt_print_stats();
 void tt_clear_stats();

@@ -39,15 +39,19 @@ int attacked_by_scan(Square target, int colour) {
 
 // Every make and unmake of a legal move tree keeps the sets and the key exact, the
 // attack test agrees with the scan on every square for both colours, and the
-// legality test without making agrees with make_move.
+// legality test and the key foreseen without making agree with make_move.
 int walk(int depth, int ply = 0) {
   if (depth == 0) return 0;
   generate_moves(ply);
   int nodes = 0;
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
     int predicted = move_is_legal(move_stack[i].move);
+    HashKey next_key = key_after_move(move_stack[i].move);
     int made = make_move(move_stack[i].move);
     EXPECT_EQ(predicted, made) << "move_is_legal answers as make_move";
+    if (made) {
+      EXPECT_EQ(next_key, position.position_key) << "key_after_move foresees the key";
+    }
     if (made == 0) {
       EXPECT_TRUE(derived_state_consistent());
       continue;
