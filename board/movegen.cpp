@@ -128,13 +128,13 @@ inline void line_moves(Square s, int first, int last, Bitboard occ, Bitboard ene
   }
 }
 
-// Every piece above a pawn in square order, each with its directions in table order.
+// The pieces of the set (all above a pawn, of the side to move) in square order,
+// each with its directions in table order.
 template <bool CapturesOnly>
-void piece_moves() {
+void piece_moves(Bitboard pieces) {
   int side = position.side_to_move;
   Bitboard occ = occupied();
   Bitboard enemy = position.by_colour[side ^ 1];
-  Bitboard pieces = position.by_colour[side] & ~position.by_piece[PAWN];
   while (pieces) {
     Square s = pop_lsb(pieces);
     switch (position.board[s].piece) {
@@ -188,7 +188,7 @@ void generate_moves(int ply_index, HistoryScores history) {
     pawn_pushes(s, side, occ);
   }
   en_passant_captures(side);
-  piece_moves<false>();
+  piece_moves<false>(position.by_colour[side] & ~position.by_piece[PAWN]);
   castling_candidates();
   end_generation();
 }
@@ -198,8 +198,30 @@ void generate_captures(int ply_index) {
   int side = position.side_to_move;
   Bitboard enemy = position.by_colour[side ^ 1];
   for (Bitboard pawns = movable_pawns(side); pawns;) pawn_captures(pop_lsb(pawns), side, enemy);
-  piece_moves<true>();
+  piece_moves<true>(position.by_colour[side] & ~position.by_piece[PAWN]);
   en_passant_captures(side);
+  end_generation();
+}
+
+// A square's moves come out of generate_moves together and in this same order
+// (pawn moves, en passant, piece moves, castling), so filtering by the square here
+// keeps their relative order.
+void generate_moves_from(int ply_index, Square from) {
+  begin_generation(ply_index, nullptr);
+  int side = position.side_to_move;
+  Bitboard own = position.by_colour[side] & bit(from);
+  if (movable_pawns(side) & own) {
+    pawn_captures(from, side, position.by_colour[side ^ 1]);
+    pawn_pushes(from, side, occupied());
+  }
+  MoveEntry* first = cursor;
+  en_passant_captures(side);
+  MoveEntry* kept = first;
+  for (MoveEntry* e = first; e < cursor; ++e)
+    if (from_square(e->move) == from) *kept++ = *e;
+  cursor = kept;
+  piece_moves<false>(own & ~position.by_piece[PAWN]);
+  if (from == (side == WHITE ? 4 : 60)) castling_candidates();
   end_generation();
 }
 
