@@ -101,14 +101,18 @@ inline void step_moves(Square s, const int8_t* steps, int count, int side) {
   }
 }
 
-// Slider directions first..last: each walked outward, the empty squares in order and
-// then the blocker when it is an enemy, as a step-by-step ray walk meets them.
+// Slider directions first..last of a piece whose whole reach (up to and including
+// the first blocker of each line) is `reach`: each direction walked outward, its
+// empty squares in order and then the blocker when it is an enemy, as a
+// step-by-step ray walk meets them.
 template <bool CapturesOnly>
-inline void line_moves(Square s, int first, int last, Bitboard occ, Bitboard enemy) {
+inline void line_moves(Square s, int first, int last, Bitboard reach, Bitboard occ, Bitboard enemy) {
+  Bitboard hits = reach & enemy;
+  if (CapturesOnly && !hits) return;
   for (int d = first; d <= last; ++d) {
-    Bitboard reach = line_attacks(d, s, occ);
+    Bitboard ray = AttackTables.ray[d][s];
     if (!CapturesOnly) {
-      Bitboard quiet = reach & ~occ;
+      Bitboard quiet = reach & ray & ~occ;
       if (direction_rises(d))
         while (quiet) {
           Square t = pop_lsb(quiet);
@@ -120,7 +124,7 @@ inline void line_moves(Square s, int first, int last, Bitboard occ, Bitboard ene
           push_entry(s, t, 0, 0, quiet_score(s, t));
         }
     }
-    Bitboard hit = reach & enemy;
+    Bitboard hit = hits & ray;
     if (hit) {
       Square t = lsb(hit);
       push_entry(s, t, 0, MF_CAPTURE, capture_score(s, t));
@@ -142,9 +146,11 @@ void piece_moves(Bitboard pieces) {
         if (CapturesOnly && !(AttackTables.knight[s] & enemy)) break;
         step_moves<CapturesOnly>(s, AttackTables.knight_steps[s], AttackTables.knight_count[s], side);
         break;
-      case BISHOP: line_moves<CapturesOnly>(s, 4, 7, occ, enemy); break;
-      case ROOK: line_moves<CapturesOnly>(s, 0, 3, occ, enemy); break;
-      case QUEEN: line_moves<CapturesOnly>(s, 0, 7, occ, enemy); break;
+      case BISHOP: line_moves<CapturesOnly>(s, 4, 7, bishop_attacks(s, occ), occ, enemy); break;
+      case ROOK: line_moves<CapturesOnly>(s, 0, 3, rook_attacks(s, occ), occ, enemy); break;
+      case QUEEN:
+        line_moves<CapturesOnly>(s, 0, 7, rook_attacks(s, occ) | bishop_attacks(s, occ), occ, enemy);
+        break;
       case KING:
         if (CapturesOnly && !(AttackTables.king[s] & enemy)) break;
         step_moves<CapturesOnly>(s, AttackTables.king_steps[s], AttackTables.king_count[s], side);
