@@ -203,7 +203,13 @@ void generate_captures(int ply_index) {
   begin_generation(ply_index, nullptr);
   int side = position.side_to_move;
   Bitboard enemy = position.by_colour[side ^ 1];
-  for (Bitboard pawns = movable_pawns(side); pawns;) pawn_captures(pop_lsb(pawns), side, enemy);
+  // Only pawns with something to take are visited, still in square order.
+  constexpr Bitboard FILE_A = 0x0101010101010101ull, FILE_H = FILE_A << 7;
+  Bitboard pawns = movable_pawns(side);
+  Bitboard capturers =
+      side == WHITE ? ((((pawns & ~FILE_A) << 7) & enemy) >> 7) | ((((pawns & ~FILE_H) << 9) & enemy) >> 9)
+                    : ((((pawns & ~FILE_A) >> 9) & enemy) << 9) | ((((pawns & ~FILE_H) >> 7) & enemy) << 7);
+  while (capturers) pawn_captures(pop_lsb(capturers), side, enemy);
   piece_moves<true>(position.by_colour[side] & ~position.by_piece[PAWN]);
   en_passant_captures(side);
   end_generation();
