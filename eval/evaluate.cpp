@@ -67,70 +67,53 @@ constexpr int KingEndTable[64] = {
 };
 // clang-format on
 
-// The tables above read for each colour by square of the board: a white piece on s
-// takes entry s ^ 56, a black piece entry s.
-struct PlacementTables {
-  int pawn[2][64], knight[2][64], bishop[2][64], king_middle[2][64], king_end[2][64];
+// The weights the position sums for the evaluation, by piece, colour and square:
+// plane 0 material, plane 1 placement with the middle-game king table, plane 2
+// placement with the endgame king table. The tables above are read for a white
+// piece on s at entry s ^ 56, for a black piece at entry s.
+constexpr int MATERIAL = 0, PLACEMENT_MIDDLE = 1, PLACEMENT_END = 2;
+
+struct WeightTables {
+  int32_t w[8][2][64][WEIGHT_PLANES];
 };
 
-constexpr PlacementTables Placement = [] {
-  PlacementTables t{};
-  for (int s = 0; s < 64; ++s) {
+constexpr WeightTables Weights = [] {
+  WeightTables t{};
+  for (int piece = PAWN; piece <= KING; ++piece) {
     for (int c = WHITE; c <= BLACK; ++c) {
-      int i = c == WHITE ? (s ^ 56) : s;
-      t.pawn[c][s] = PawnTable[i];
-      t.knight[c][s] = KnightTable[i];
-      t.bishop[c][s] = BishopTable[i];
-      t.king_middle[c][s] = KingMiddleTable[i];
-      t.king_end[c][s] = KingEndTable[i];
+      for (int s = 0; s < 64; ++s) {
+        int i = c == WHITE ? (s ^ 56) : s;
+        int placed = piece == PAWN     ? PawnTable[i]
+                     : piece == KNIGHT ? KnightTable[i]
+                     : piece == BISHOP ? BishopTable[i]
+                                       : 0;
+        t.w[piece][c][s][MATERIAL] = PieceValue[piece];
+        t.w[piece][c][s][PLACEMENT_MIDDLE] = placed + (piece == KING ? KingMiddleTable[i] : 0);
+        t.w[piece][c][s][PLACEMENT_END] = placed + (piece == KING ? KingEndTable[i] : 0);
+      }
     }
   }
   return t;
 }();
 
-// Sum of a table over a set of squares; `count` gets the size of the set.
-inline int sum_over(const int* table, Bitboard squares, int& count) {
-  int sum = 0;
-  while (squares) {
-    sum += table[pop_lsb(squares)];
-    ++count;
-  }
-  return sum;
-}
-
-inline int count_of(Bitboard squares) {
-  int n = 0;
-  for (; squares; squares &= squares - 1) ++n;
-  return n;
-}
-
 }  // namespace
 
-// Material, placement and both king tables from the piece sets, pawn structure
-// from its cache; the sums are those of a pass over the board in square order.
+// Material and placement are sums the position keeps as pieces move (the same
+// sums a pass over the board in square order gives); pawn structure comes from
+// its cache.
 int evaluate() {
-  int material[2], positional[2], king_middle[2], king_end[2];
-  for (int c = WHITE; c <= BLACK; ++c) {
-    Bitboard own = position.by_colour[c];
-    int pawns = 0, knights = 0, bishops = 0, kings = 0;
-    positional[c] = sum_over(Placement.pawn[c], own & position.by_piece[PAWN], pawns) +
-                    sum_over(Placement.knight[c], own & position.by_piece[KNIGHT], knights) +
-                    sum_over(Placement.bishop[c], own & position.by_piece[BISHOP], bishops);
-    Bitboard king_squares = own & position.by_piece[KING];
-    king_middle[c] = sum_over(Placement.king_middle[c], king_squares, kings);
-    king_end[c] = sum_over(Placement.king_end[c], king_squares, kings);
-    material[c] = PieceValue[PAWN] * pawns + PieceValue[KNIGHT] * knights + PieceValue[BISHOP] * bishops +
-                  PieceValue[ROOK] * count_of(own & position.by_piece[ROOK]) +
-                  PieceValue[QUEEN] * count_of(own & position.by_piece[QUEEN]);
-  }
+  static const bool installed = [] {
+    install_square_weights(Weights.w);
+    return true;
+  }();
+  (void)installed;
+  const int32_t(&sums)[2][WEIGHT_PLANES] = position.weight_sums;
+  bool endgame = sums[WHITE][MATERIAL] < ENDGAME_MATERIAL || sums[BLACK][MATERIAL] < ENDGAME_MATERIAL;
   int pawn_terms[2];
   pawn_structure(pawn_terms);
-  bool endgame = material[WHITE] < ENDGAME_MATERIAL || material[BLACK] < ENDGAME_MATERIAL;
   int total[2];
   for (int c = WHITE; c <= BLACK; ++c) {
-    positional[c] += endgame ? king_end[c] : king_middle[c];
-    positional[c] += pawn_terms[c];
-    total[c] = material[c] + positional[c];
+    total[c] = sums[c][MATERIAL] + sums[c][endgame ? PLACEMENT_END : PLACEMENT_MIDDLE] + pawn_terms[c];
     if (endgame) total[c] += king_safety(c);
   }
   int diff = total[WHITE] - total[BLACK];

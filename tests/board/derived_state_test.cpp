@@ -1,5 +1,7 @@
 // The state kept in step with the board (square sets, key) against a fresh
 // computation, over whole move trees and after every way of setting up a position.
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "board/attack.h"
@@ -68,7 +70,29 @@ int walk(int depth, int ply = 0) {
   return nodes;
 }
 
-class DerivedStateTest : public testing_support::EngineTest {};
+// Arbitrary weights in every plane, so that a sum falling behind shows; the weights
+// in force before (the evaluation's, if it ran in this process) come back after.
+class DerivedStateTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    std::memcpy(saved_, SquareWeights, sizeof saved_);
+    static int32_t weights[8][2][64][WEIGHT_PLANES];
+    uint32_t x = 12345;
+    for (auto& piece : weights)
+      for (auto& colour : piece)
+        for (auto& square : colour)
+          for (int32_t& w : square) {
+            x = x * 1103515245u + 12345u;
+            w = static_cast<int32_t>(x >> 16) % 1000 - 500;
+          }
+    install_square_weights(weights);
+  }
+  void TearDown() override { install_square_weights(saved_); }
+
+ private:
+  int32_t saved_[8][2][64][WEIGHT_PLANES];
+};
 
 }  // namespace
 
