@@ -28,7 +28,7 @@ constexpr const char* Kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBB
 void BM_GenerateMoves(benchmark::State& state) {
   start(Kiwipete);
   for (auto _ : state) {
-    board::generate_moves();
+    board::generate_moves(0);
     benchmark::DoNotOptimize(board::ply_end[0]);
   }
 }
@@ -36,7 +36,7 @@ BENCHMARK(BM_GenerateMoves);
 
 void BM_MakeUnmake(benchmark::State& state) {
   start(Kiwipete);
-  board::generate_moves();
+  board::generate_moves(0);
   int n = board::ply_end[0];
   for (auto _ : state) {
     for (int i = 0; i < n; ++i)

@@ -1,6 +1,7 @@
 // Attack detection: the hottest test of the rules, run for every move made.
 #include "board/attack.h"
 
+#include "board/bitboard.h"
 #include "board/position.h"
 #include "board/tables.h"
 
@@ -30,43 +31,26 @@ bool ray_hits(int piece, Square from, int target) {
 }  // namespace
 
 // A piece on i attacks t exactly when the same kind of piece on t would reach i,
-// because every ray has its mirror. So the walk starts at the target and looks
-// for the first piece along each line: at most 8 + 8 + 8 lines instead of a ray
-// walk for every piece on the board. Perft and the bench node counts are the
-// proof that the answers are unchanged.
+// because every ray has its mirror (a pawn's mirror is a pawn of the other
+// colour). So the question is asked from the target: one set lookup per kind of
+// attacker, with the sliders' sets read through the current occupancy. Perft and
+// the bench node counts are the proof that the answers are unchanged.
 int square_attacked(Square target, int colour) {
-  const int pawn_from[2] = {colour == WHITE ? target - 7 : target + 7,
-                            colour == WHITE ? target - 9 : target + 9};
-  for (int i : pawn_from) {
-    if (on_board(i) && position.board[i].piece == PAWN && position.board[i].colour == colour &&
-        pawn_hits(i, colour, target))
-      return 1;
-  }
-  for (int d = 0; d < 8; ++d) {
-    int n = ray(KNIGHT, target, d, 0);
-    if (n != RAY_END && position.board[n].piece == KNIGHT && position.board[n].colour == colour) return 1;
-    int k = ray(KING, target, d, 0);
-    if (k != RAY_END && position.board[k].piece == KING && position.board[k].colour == colour) return 1;
-  }
-  // Queen directions 0..3 are the rook's, 4..7 the bishop's.
-  for (int d = 0; d < 8; ++d) {
-    int slider = d < 4 ? ROOK : BISHOP;
-    for (int step = 0; step < 7; ++step) {
-      int t = ray(QUEEN, target, d, step);
-      if (t == RAY_END) break;
-      if (is_empty(t)) continue;
-      const BoardSquare& sq = position.board[t];
-      if (sq.colour == colour && (sq.piece == slider || sq.piece == QUEEN)) return 1;
-      break;
-    }
-  }
+  Bitboard them = position.by_colour[colour];
+  const Bitboard* p = position.by_piece;
+  if (AttackTables.pawn[colour ^ 1][target] & p[PAWN] & them) return 1;
+  if (AttackTables.knight[target] & p[KNIGHT] & them) return 1;
+  if (AttackTables.king[target] & p[KING] & them) return 1;
+  Bitboard occ = occupied();
+  if (rook_attacks(target, occ) & (p[ROOK] | p[QUEEN]) & them) return 1;
+  if (bishop_attacks(target, occ) & (p[BISHOP] | p[QUEEN]) & them) return 1;
   return 0;
 }
 
+// The first king in square order, as a scan from a1 would find it.
 Square find_king(int colour) {
-  for (Square i = 0; i < 64; ++i)
-    if (position.board[i].piece == KING && position.board[i].colour == colour) return i;
-  return NO_SQUARE;
+  Bitboard kings = pieces_of(KING, colour);
+  return kings != 0 ? lsb(kings) : NO_SQUARE;
 }
 
 int king_in_check(int colour) {

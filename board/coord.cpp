@@ -44,12 +44,11 @@ const char* move_to_text(Move m) {
   return text;
 }
 
-Move find_coordinate_move(std::string_view text) {
-  generate_moves(0);
-  if (text.size() < 4) return 0;
-  Square from = square_from_text(text[0], text[1]);
-  Square to = square_from_text(text[2], text[3]);
-  if (from == NO_SQUARE || to == NO_SQUARE) return 0;
+namespace {
+
+// The first entry of ply 0's slice from `from` to `to`; a promotion letter steps to
+// the knight, bishop, rook or queen entry that follows it.
+Move match_generated(std::string_view text, Square from, Square to) {
   for (int i = ply_begin[0]; i < ply_end[0]; ++i) {
     Move m = move_stack[i].move;
     if (from_square(m) != from || to_square(m) != to) continue;
@@ -61,6 +60,26 @@ Move find_coordinate_move(std::string_view text) {
     return m;
   }
   return 0;
+}
+
+}  // namespace
+
+Move find_coordinate_move(std::string_view text) {
+  generate_moves(0);
+  if (text.size() < 4) return 0;
+  Square from = square_from_text(text[0], text[1]);
+  Square to = square_from_text(text[2], text[3]);
+  if (from == NO_SQUARE || to == NO_SQUARE) return 0;
+  return match_generated(text, from, to);
+}
+
+Move lookup_coordinate_move(std::string_view text) {
+  if (text.size() < 4) return 0;
+  Square from = square_from_text(text[0], text[1]);
+  Square to = square_from_text(text[2], text[3]);
+  if (from == NO_SQUARE || to == NO_SQUARE) return 0;
+  generate_moves_from(0, from);
+  return match_generated(text, from, to);
 }
 
 Move parse_coordinate_move(std::string_view text) {

@@ -11,6 +11,9 @@ namespace board {
 int is_coordinate_text(std::string_view word);
 // Matches the text against the generated moves of ply 0; no legality test.
 Move find_coordinate_move(std::string_view text);
+// The move find_coordinate_move would return, found among the from-square's
+// moves only; it leaves just those in ply 0's slice.
+Move lookup_coordinate_move(std::string_view text);
 // As find_coordinate_move, but only a legal move is returned.
 Move parse_coordinate_move(std::string_view text);
 

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "board/attack.h"
+#include "board/bitboard.h"
 #include "board/position.h"
 #include "board/zobrist.h"
 
@@ -49,7 +50,7 @@ bool castle_rook(Square king_to) {
     if (!is_empty(r->empty[i])) return false;
   for (Square s : r->safe)
     if (square_attacked(s, position.other_side)) return false;
-  position.board[r->rook_to] = position.board[r->rook_from];
+  set_square(r->rook_to, position.board[r->rook_from].piece, position.board[r->rook_from].colour);
   empty_square(r->rook_from);
   return true;
 }
@@ -100,9 +101,9 @@ int make_move(Move m) {
   if (flags & (MF_CAPTURE | MF_PAWN)) position.halfmove_clock = 0;
   else ++position.halfmove_clock;
 
-  position.board[to] = position.board[from];
+  int moved = (flags & MF_PROMOTE) ? promote_piece(m) : position.board[from].piece;
+  set_square(to, moved, position.board[from].colour);
   empty_square(from);
-  if (flags & MF_PROMOTE) position.board[to].piece = static_cast<int8_t>(promote_piece(m));
   if (flags & MF_EN_PASSANT) empty_square(side == WHITE ? to - 8 : to + 8);
 
   position.side_to_move ^= 1;
@@ -113,6 +114,7 @@ int make_move(Move m) {
   }
   position.position_key = key_after(position.history[position.history_count - 1]);
   assert(position.position_key == compute_key());
+  assert(derived_state_consistent());
   return 1;
 }
 
@@ -161,6 +163,50 @@ int repetition_count() {
     if (d == 0) ++r;
   }
   return r;
+}
+
+int move_is_legal(Move m) {
+  if (position.history_count < 0 || position.history_count >= HISTORY_SIZE) return 0;
+  int flags = move_flags(m);
+  if (flags & MF_CASTLE) return try_move(m);
+  int from = from_square(m), to = to_square(m);
+  int side = position.side_to_move;
+  Bitboard vacated = bit(from);
+  if (flags & MF_EN_PASSANT) vacated |= bit(side == WHITE ? to - 8 : to + 8);
+  Bitboard own = (position.by_colour[side] & ~vacated) | bit(to);
+  Bitboard them = position.by_colour[side ^ 1] & ~vacated & ~bit(to);
+  Bitboard kings = pieces_of(KING, side);
+  if (position.board[from].piece == KING) kings = (kings & ~bit(from)) | bit(to);
+  if (kings == 0) return 1;
+  Square k = lsb(kings);
+  const Bitboard* p = position.by_piece;
+  Bitboard occ = own | them;
+  if (AttackTables.pawn[side][k] & p[PAWN] & them) return 0;
+  if (AttackTables.knight[k] & p[KNIGHT] & them) return 0;
+  if (AttackTables.king[k] & p[KING] & them) return 0;
+  if (rook_attacks(k, occ) & (p[ROOK] | p[QUEEN]) & them) return 0;
+  if (bishop_attacks(k, occ) & (p[BISHOP] | p[QUEEN]) & them) return 0;
+  return 1;
+}
+
+HashKey key_after_move(Move m) {
+  int from = from_square(m), to = to_square(m), flags = move_flags(m);
+  int side = position.side_to_move;
+  int piece = position.board[from].piece, captured = position.board[to].piece;
+  if (piece == EMPTY) return position.position_key;
+  int rights = position.castle_rights & CastleMask[from] & CastleMask[to];
+  int ep = (flags & MF_PAWN_DOUBLE) ? (side == WHITE ? to - 8 : to + 8) : NO_SQUARE;
+  HashKey k = position.position_key ^ KeyTables.side;
+  k ^= KeyTables.castle[position.castle_rights & 15] ^ KeyTables.castle[rights & 15];
+  k ^= ep_key(position.ep_square) ^ ep_key(ep);
+  k ^= piece_key(piece, side, from) ^ piece_key((flags & MF_PROMOTE) ? promote_piece(m) : piece, side, to);
+  if (captured != EMPTY) k ^= piece_key(captured, side ^ 1, to);
+  if (flags & MF_EN_PASSANT) k ^= piece_key(PAWN, side ^ 1, side == WHITE ? to - 8 : to + 8);
+  if (flags & MF_CASTLE) {
+    const CastleRule* rule = castle_rule(to);
+    if (rule != nullptr) k ^= piece_key(ROOK, side, rule->rook_from) ^ piece_key(ROOK, side, rule->rook_to);
+  }
+  return k;
 }
 
 int try_move(Move m) {

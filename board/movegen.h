@@ -18,5 +18,8 @@ using HistoryScores = const int32_t*;
 // scored from `history`, or 0 without one. Requires ply + 1 <= MAX_PLY.
 void generate_moves(int ply, HistoryScores history = nullptr);
 void generate_captures(int ply);
+// The entries of generate_moves (without history scores) whose from-square is
+// `from`, in the order generate_moves lists them.
+void generate_moves_from(int ply, Square from);
 
 }  // namespace board

@@ -1,6 +1,8 @@
 // Position state and every way of setting one up.
 #include "board/position.h"
 
+#include <cstring>
+
 #include "board/zobrist.h"
 
 namespace board {
@@ -23,6 +25,57 @@ const int CastleMask[64] = {
 };
 // clang-format on
 
+int32_t SquareWeights[8][2][64][WEIGHT_PLANES];
+
+namespace {
+
+struct DerivedState {
+  Bitboard by_colour[2] = {};
+  Bitboard by_piece[8] = {};
+  int32_t weight_sums[2][WEIGHT_PLANES] = {};
+};
+
+DerivedState derive_from_board() {
+  DerivedState d;
+  for (Square s = 0; s < 64; ++s) {
+    const BoardSquare& sq = position.board[s];
+    if (sq.piece > EMPTY && sq.piece <= KING && (sq.colour == WHITE || sq.colour == BLACK)) {
+      d.by_colour[sq.colour] |= bit(s);
+      d.by_piece[sq.piece] |= bit(s);
+      for (int k = 0; k < WEIGHT_PLANES; ++k)
+        d.weight_sums[sq.colour][k] += SquareWeights[sq.piece][sq.colour][s][k];
+    }
+  }
+  return d;
+}
+
+}  // namespace
+
+void refresh_derived_state() {
+  DerivedState d = derive_from_board();
+  for (int c = 0; c < 2; ++c) position.by_colour[c] = d.by_colour[c];
+  for (int p = 0; p < 8; ++p) position.by_piece[p] = d.by_piece[p];
+  for (int c = 0; c < 2; ++c)
+    for (int k = 0; k < WEIGHT_PLANES; ++k) position.weight_sums[c][k] = d.weight_sums[c][k];
+}
+
+void install_square_weights(const int32_t weights[8][2][64][WEIGHT_PLANES]) {
+  std::memcpy(SquareWeights, weights, sizeof SquareWeights);
+  refresh_derived_state();
+}
+
+bool derived_state_consistent() {
+  DerivedState d = derive_from_board();
+  for (int c = 0; c < 2; ++c)
+    if (position.by_colour[c] != d.by_colour[c]) return false;
+  for (int p = 0; p < 8; ++p)
+    if (position.by_piece[p] != d.by_piece[p]) return false;
+  for (int c = 0; c < 2; ++c)
+    for (int k = 0; k < WEIGHT_PLANES; ++k)
+      if (position.weight_sums[c][k] != d.weight_sums[c][k]) return false;
+  return true;
+}
+
 void setup_initial_board() {
   static constexpr int back_rank[8] = {ROOK, KNIGHT, BISHOP, QUEEN, KING, BISHOP, KNIGHT, ROOK};
   for (Square s = 0; s < 64; ++s) {
@@ -38,7 +91,10 @@ void setup_initial_board() {
 namespace {
 
 // After any edit of the board or the rights: the key again matches the board.
-void refresh_key() { position.position_key = compute_key(); }
+void refresh_key() {
+  refresh_derived_state();
+  position.position_key = compute_key();
+}
 
 // A set-up starts a history of its own: nothing before `plies` can be taken back.
 void start_history(int plies) {

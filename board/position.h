@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "board/bitboard.h"
 #include "board/types.h"
 
 namespace board {
@@ -28,6 +29,15 @@ constexpr int HISTORY_SIZE = 12288;
 // A set-up (FEN full-move number) may claim at most this many earlier plies.
 constexpr int MAX_SETUP_HISTORY = 4096;
 
+// Per piece, colour and square, a few numbers (planes) that a higher layer assigns
+// to a piece standing there (the evaluation: material and placement); the position
+// keeps their sums over its pieces so that nobody has to add them up again.
+// All zero until install_square_weights.
+constexpr int WEIGHT_PLANES = 4;
+extern int32_t SquareWeights[8][2][64][WEIGHT_PLANES];
+// Copies the weights in and recomputes the sums of the position in play.
+void install_square_weights(const int32_t weights[8][2][64][WEIGHT_PLANES]);
+
 struct Position {
   BoardSquare board[64];
   int32_t side_to_move;
@@ -40,6 +50,12 @@ struct Position {
   // history_count a value); undo and the repetition walk stop here.
   int32_t history_floor;
   HashKey position_key;
+  // Derived from `board`, kept in step by set_square: a square is in the sets
+  // exactly when it holds a piece (PAWN..KING) of WHITE or BLACK.
+  Bitboard by_colour[2];
+  Bitboard by_piece[8];  // by PieceCode; entry EMPTY stays 0
+  // Per colour, the SquareWeights of its pieces summed by plane, kept by set_square.
+  int32_t weight_sums[2][WEIGHT_PLANES];
   UndoRecord history[HISTORY_SIZE];
 };
 
@@ -77,11 +93,36 @@ void set_benchmark_position();
 // That side to move with no history behind it, as a GUI's white/black asks.
 void set_side_to_move(int side);
 
+// Recomputes the square sets and weight sums from the board; whether they agree
+// with it (debug checks, tests).
+void refresh_derived_state();
+bool derived_state_consistent();
+
 inline bool is_empty(Square s) { return position.board[s].colour == NO_COLOUR; }
+// Every write to the board goes through here, so the square sets never fall behind.
 inline void set_square(Square s, int piece, int colour) {
-  position.board[s].piece = static_cast<int8_t>(piece);
-  position.board[s].colour = static_cast<int8_t>(colour);
+  BoardSquare& sq = position.board[s];
+  Bitboard b = bit(s);
+  if ((position.by_colour[WHITE] | position.by_colour[BLACK]) & b) {
+    const int32_t* w = SquareWeights[sq.piece & 7][sq.colour & 1][s];
+    for (int k = 0; k < WEIGHT_PLANES; ++k) position.weight_sums[sq.colour & 1][k] -= w[k];
+  }
+  position.by_colour[WHITE] &= ~b;
+  position.by_colour[BLACK] &= ~b;
+  position.by_piece[sq.piece & 7] &= ~b;
+  sq.piece = static_cast<int8_t>(piece);
+  sq.colour = static_cast<int8_t>(colour);
+  if (piece > EMPTY && piece <= KING && (colour == WHITE || colour == BLACK)) {
+    position.by_colour[colour] |= b;
+    position.by_piece[piece] |= b;
+    const int32_t* w = SquareWeights[piece][colour][s];
+    for (int k = 0; k < WEIGHT_PLANES; ++k) position.weight_sums[colour][k] += w[k];
+  }
 }
+inline Bitboard pieces_of(int piece, int colour) {
+  return position.by_piece[piece] & position.by_colour[colour];
+}
+inline Bitboard occupied() { return position.by_colour[WHITE] | position.by_colour[BLACK]; }
 inline void empty_square(Square s) { set_square(s, EMPTY, NO_COLOUR); }
 
 }  // namespace board

@@ -120,7 +120,8 @@ bool legal(Square from, Square to) {
   char text[4];
   square_to_text(from, text);
   square_to_text(to, text + 2);
-  return parse_coordinate_move(std::string_view(text, 4)) != 0;
+  Move m = lookup_coordinate_move(std::string_view(text, 4));
+  return m != 0 && move_is_legal(m) == 1;
 }
 
 // Disambiguation counts legal moves only, so a pinned piece is passed over; when no

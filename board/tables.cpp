@@ -1,6 +1,8 @@
 // Ray tables, built once at start-up; the order of directions fixes the order of generation.
 #include "board/tables.h"
 
+#include "board/bitboard.h"
+
 namespace board {
 
 int8_t MoveTables[5][64][8][7];
@@ -39,6 +41,7 @@ void init_move_tables() {
       }
     }
   }
+  init_bitboards();
 }
 
 }  // namespace board

@@ -31,7 +31,7 @@ void write_record(std::FILE* out, HashKey key, Move move) {
 Move play_token(std::string_view token) {
   char text[SAN_TEXT_SIZE];
   parse_san(token, text);
-  Move m = find_coordinate_move(text);
+  Move m = lookup_coordinate_move(text);
   if (m == 0 || make_move(m) == 0) return 0;
   return m;
 }

@@ -67,45 +67,53 @@ constexpr int KingEndTable[64] = {
 };
 // clang-format on
 
-// Pawn, knight and bishop entries; kings are added once the game stage is known.
-int placement(int piece, int i) {
-  switch (piece) {
-    case PAWN: return PawnTable[i];
-    case KNIGHT: return KnightTable[i];
-    case BISHOP: return BishopTable[i];
-    default: return 0;
-  }
-}
+// The weights the position sums for the evaluation, by piece, colour and square:
+// plane 0 material, plane 1 placement with the middle-game king table, plane 2
+// placement with the endgame king table. The tables above are read for a white
+// piece on s at entry s ^ 56, for a black piece at entry s.
+constexpr int MATERIAL = 0, PLACEMENT_MIDDLE = 1, PLACEMENT_END = 2;
 
-bool is_colour(int c) { return c == WHITE || c == BLACK; }
+struct WeightTables {
+  int32_t w[8][2][64][WEIGHT_PLANES];
+};
+
+constexpr WeightTables Weights = [] {
+  WeightTables t{};
+  for (int piece = PAWN; piece <= KING; ++piece) {
+    for (int c = WHITE; c <= BLACK; ++c) {
+      for (int s = 0; s < 64; ++s) {
+        int i = c == WHITE ? (s ^ 56) : s;
+        int placed = piece == PAWN     ? PawnTable[i]
+                     : piece == KNIGHT ? KnightTable[i]
+                     : piece == BISHOP ? BishopTable[i]
+                                       : 0;
+        t.w[piece][c][s][MATERIAL] = PieceValue[piece];
+        t.w[piece][c][s][PLACEMENT_MIDDLE] = placed + (piece == KING ? KingMiddleTable[i] : 0);
+        t.w[piece][c][s][PLACEMENT_END] = placed + (piece == KING ? KingEndTable[i] : 0);
+      }
+    }
+  }
+  return t;
+}();
 
 }  // namespace
 
-// One pass over the board gathers material, placement, both king tables and the
-// pawn files; the sums are those of separate passes in square order.
+// Material and placement are sums the position keeps as pieces move (the same
+// sums a pass over the board in square order gives); pawn structure comes from
+// its cache.
 int evaluate() {
-  int material[2] = {0, 0}, positional[2] = {0, 0};
-  int king_middle[2] = {0, 0}, king_end[2] = {0, 0};
-  reset_pawn_info();
-  for (Square s = 0; s < 64; ++s) {
-    const BoardSquare& sq = position.board[s];
-    if (!is_colour(sq.colour)) continue;
-    int c = sq.colour, i = c == WHITE ? (s ^ 56) : s;
-    material[c] += PieceValue[sq.piece];
-    if (sq.piece == KING) {
-      king_middle[c] += KingMiddleTable[i];
-      king_end[c] += KingEndTable[i];
-    } else {
-      positional[c] += placement(sq.piece, i);
-      if (sq.piece == PAWN) note_pawn(c, s);
-    }
-  }
-  bool endgame = material[WHITE] < ENDGAME_MATERIAL || material[BLACK] < ENDGAME_MATERIAL;
+  static const bool installed = [] {
+    install_square_weights(Weights.w);
+    return true;
+  }();
+  (void)installed;
+  const int32_t(&sums)[2][WEIGHT_PLANES] = position.weight_sums;
+  bool endgame = sums[WHITE][MATERIAL] < ENDGAME_MATERIAL || sums[BLACK][MATERIAL] < ENDGAME_MATERIAL;
+  int pawn_terms[2];
+  pawn_structure(pawn_terms);
   int total[2];
   for (int c = WHITE; c <= BLACK; ++c) {
-    positional[c] += endgame ? king_end[c] : king_middle[c];
-    positional[c] += evaluate_pawns(c);
-    total[c] = material[c] + positional[c];
+    total[c] = sums[c][MATERIAL] + sums[c][endgame ? PLACEMENT_END : PLACEMENT_MIDDLE] + pawn_terms[c];
     if (endgame) total[c] += king_safety(c);
   }
   int diff = total[WHITE] - total[BLACK];

@@ -1,7 +1,10 @@
 // Pawn-structure term and king-neighbourhood term.
 #include "eval/pawns.h"
 
+#include <cstdint>
+
 #include "board/attack.h"
+#include "board/bitboard.h"
 #include "board/position.h"
 #include "board/tables.h"
 
@@ -56,6 +59,34 @@ int evaluate_pawns(int c) {
     if (left >= r - 1 && left <= r + 1) s += 10;
   }
   return s;
+}
+
+namespace {
+
+// Pawn placements repeat all through a search: their two terms are kept by the
+// placement of both colours' pawns, compared in full, so an entry never answers
+// for another placement. All-zero entries are right as they stand: no pawns, no terms.
+struct PawnEntry {
+  Bitboard white, black;
+  int32_t terms[2];
+};
+constexpr int PAWN_CACHE_BITS = 10;
+PawnEntry PawnCache[1 << PAWN_CACHE_BITS];
+
+}  // namespace
+
+void pawn_structure(int terms[2]) {
+  Bitboard white = pieces_of(PAWN, WHITE), black = pieces_of(PAWN, BLACK);
+  uint64_t h = (white * 0x9E3779B97F4A7C15ull) ^ (black * 0xC2B2AE3D27D4EB4Full);
+  PawnEntry& e = PawnCache[h >> (64 - PAWN_CACHE_BITS)];
+  if (e.white != white || e.black != black) {
+    reset_pawn_info();
+    for (Bitboard b = white; b;) note_pawn(WHITE, pop_lsb(b));
+    for (Bitboard b = black; b;) note_pawn(BLACK, pop_lsb(b));
+    e = PawnEntry{white, black, {evaluate_pawns(WHITE), evaluate_pawns(BLACK)}};
+  }
+  terms[WHITE] = e.terms[WHITE];
+  terms[BLACK] = e.terms[BLACK];
 }
 
 int king_safety(int c) {

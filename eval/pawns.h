@@ -15,6 +15,9 @@ void prepare_pawn_info();
 void reset_pawn_info();
 void note_pawn(int colour, int square);
 int evaluate_pawns(int colour);
+// evaluate_pawns of White and Black for the board's pawns, remembered per pawn
+// placement; may leave the working tables above describing another board.
+void pawn_structure(int terms[2]);
 int king_safety(int colour);
 
 }  // namespace eval

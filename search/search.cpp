@@ -47,6 +47,24 @@ void take_back() {
   --search_ply;
 }
 
+// The index pick_move(index) would select, without moving anything.
+int best_index(int index, int end) {
+  int best = PICK_FLOOR, chosen = index;
+  for (int j = index; j < end; ++j) {
+    if (move_stack[j].score > best) {
+      best = move_stack[j].score;
+      chosen = j;
+    }
+  }
+  return chosen;
+}
+
+void swap_entries(int a, int b) {
+  MoveEntry tmp = move_stack[a];
+  move_stack[a] = move_stack[b];
+  move_stack[b] = tmp;
+}
+
 void record_pv(int ply, Move m) {
   PvTable[ply][ply] = m;
   for (int j = ply + 1; j < pv_end[ply + 1]; ++j) PvTable[ply][j] = PvTable[ply + 1][j];
@@ -100,8 +118,20 @@ int search(int depth, int alpha, int beta) {
   if (on_pv_path) boost_pv_move();
 
   bool legal_found = false;
-  for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
-    pick_move(i);
+  // At depth 1 every reply is a leaf that probes the table first. Nothing reorders
+  // the list while a move is searched, so the entry pick_move will select next is
+  // known before: its leaf's slot is loaded meanwhile, and the selection is kept.
+  int end = ply_end[ply];
+  int next = depth == 1 && ply_begin[ply] < end ? best_index(ply_begin[ply], end) : -1;
+  for (int i = ply_begin[ply]; i < end; ++i) {
+    if (depth == 1) {
+      if (next != i) swap_entries(i, next);
+      next = i + 1 < end ? best_index(i + 1, end) : -1;
+      if (i == ply_begin[ply]) tt_prefetch_key(key_after_move(move_stack[i].move));
+      if (next >= 0) tt_prefetch_key(key_after_move(move_stack[next].move));
+    } else {
+      pick_move(i);
+    }
     Move m = move_stack[i].move;
     if (!play(m)) continue;
     legal_found = true;

@@ -2,7 +2,6 @@
 #include "search/tt.h"
 
 #include <cstdio>
-#include <new>
 
 #include "board/position.h"
 #include "platform/memory.h"
@@ -16,8 +15,11 @@ int tt_peeks = 0, tt_hits = 0, tt_misses = 0;
 namespace {
 
 TTEntry* table = nullptr;
+// The slot is the key modulo tt_entries; collisions decide what the search sees,
+// so the remainder must be exact, only cheaper than a division.
+FastModulo slot_of;
 
-TTEntry& slot() { return table[board::position.position_key % static_cast<uint64_t>(tt_entries)]; }
+TTEntry& slot() { return table[slot_of(board::position.position_key)]; }
 
 uint32_t key_low() { return static_cast<uint32_t>(board::position.position_key); }
 uint32_t key_high() { return static_cast<uint32_t>(board::position.position_key >> 32); }
@@ -34,7 +36,10 @@ int tt_entries_for(int megabytes) {
 bool tt_allocate(int megabytes) {
   tt_megabytes = megabytes;
   tt_entries = tt_entries_for(tt_megabytes);
-  if (tt_entries > 0) table = new (std::nothrow) TTEntry[static_cast<size_t>(tt_entries)];
+  slot_of = FastModulo(tt_entries > 0 ? static_cast<uint64_t>(tt_entries) : 1);
+  if (tt_entries > 0)
+    table =
+        static_cast<TTEntry*>(platform::allocate_large(static_cast<size_t>(tt_entries) * sizeof(TTEntry)));
   if (table == nullptr) {
     tt_entries = 0;
     std::printf("Transposition table memory allocation failed!!!\n");
@@ -69,18 +74,20 @@ bool tt_resize(int megabytes) {
   // would be granted and then end the program when cleared.
   uint64_t physical = platform::physical_memory_bytes();
   if (physical != 0 && static_cast<uint64_t>(entries) * sizeof(TTEntry) > physical / 2) return false;
-  TTEntry* bigger = new (std::nothrow) TTEntry[static_cast<size_t>(entries)];
+  auto* bigger =
+      static_cast<TTEntry*>(platform::allocate_large(static_cast<size_t>(entries) * sizeof(TTEntry)));
   if (bigger == nullptr) return false;
-  delete[] table;
+  platform::release_large(table);
   table = bigger;
   tt_entries = entries;
   tt_megabytes = megabytes;
+  slot_of = FastModulo(static_cast<uint64_t>(entries));
   tt_clear();
   return true;
 }
 
 void tt_release() {
-  delete[] table;
+  platform::release_large(table);
   table = nullptr;
   tt_entries = 0;
   std::printf("Transposition table memory freed.\n");
@@ -94,6 +101,14 @@ void tt_clear() {
 void tt_store(int move, int stamp, int value, int bound) {
   if (table == nullptr) return;
   slot() = TTEntry{key_low(), key_high(), stamp, bound, value, move};
+}
+
+void tt_prefetch() {
+  if (table != nullptr) __builtin_prefetch(&slot());
+}
+
+void tt_prefetch_key(uint64_t key) {
+  if (table != nullptr) __builtin_prefetch(&table[slot_of(key)]);
 }
 
 int tt_probe(int stamp, int alpha, int beta) {

@@ -21,6 +21,25 @@ constexpr int TT_LOWER = 2;
 constexpr int TT_MISS = -900000000;
 constexpr int TT_DEFAULT_MEGABYTES = 4;
 
+// n mod d for a fixed divisor d > 0 by multiplications: M = ceil(2^128 / d) held
+// in 128 bits makes ((M * n) mod 2^128) * d / 2^128 exactly n mod d for every
+// 64-bit n (Lemire, Kaser and Kurz, "Faster remainder by direct computation").
+class FastModulo {
+ public:
+  explicit FastModulo(uint64_t divisor = 1)
+      : m_(~static_cast<unsigned __int128>(0) / divisor + 1), divisor_(divisor) {}
+  uint64_t operator()(uint64_t n) const {
+    unsigned __int128 low = m_ * n;
+    unsigned __int128 top = static_cast<unsigned __int128>(static_cast<uint64_t>(low >> 64)) * divisor_;
+    unsigned __int128 bottom = static_cast<unsigned __int128>(static_cast<uint64_t>(low)) * divisor_;
+    return static_cast<uint64_t>((top + (bottom >> 64)) >> 64);
+  }
+
+ private:
+  unsigned __int128 m_;
+  uint64_t divisor_;
+};
+
 extern int tt_entries;
 extern int tt_megabytes;  // the size the table was asked for
 extern int tt_peeks, tt_hits, tt_misses;
@@ -40,6 +59,10 @@ void tt_cap_resize(int megabytes);
 void tt_release();
 void tt_clear();
 void tt_store(int move, int stamp, int value, int bound);
+// Starts loading the current position's slot, for a probe that follows shortly.
+void tt_prefetch();
+// The same for a position the search is about to reach.
+void tt_prefetch_key(uint64_t key);
 int tt_probe(int stamp, int alpha, int beta);
 void tt_print_stats();
 void tt_clear_stats();

@@ -113,3 +113,19 @@ TEST_F(TTTest, ResizeBeyondTheMachineKeepsTheTable) {
   EXPECT_EQ(tt_megabytes, 4);
   EXPECT_EQ(tt_probe(0, -100, 100), 9) << "the old table and its entries stay";
 }
+
+// After a resize the slot is the key modulo the new size: entries stored and found
+// at keys spread over the whole range stay inside the smaller table.
+TEST_F(TTTest, ResizedTableIndexesByItsNewSize) {
+  ASSERT_TRUE(tt_resize(1));
+  EXPECT_EQ(tt_entries, tt_entries_for(1));
+  board::HashKey saved = board::position.position_key;
+  for (uint64_t i = 1; i <= 64; ++i) {
+    board::position.position_key = i * 0x9E3779B97F4A7C15ull;
+    tt_store(0, 0, static_cast<int>(i), TT_EXACT);
+    EXPECT_EQ(tt_probe(0, -1000, 1000), static_cast<int>(i));
+  }
+  board::position.position_key = saved;
+  ASSERT_TRUE(tt_resize(4));
+  EXPECT_EQ(tt_entries, 166666);
+}

@@ -1,0 +1,151 @@
+// The state kept in step with the board (square sets, key) against a fresh
+// computation, over whole move trees and after every way of setting up a position.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "board/attack.h"
+#include "board/bitboard.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "board/position.h"
+#include "board/tables.h"
+#include "board/zobrist.h"
+#include "support/engine_fixture.h"
+
+using namespace board;
+using testing_support::set_position;
+
+namespace {
+
+// The attack test as a scan of every attacker's rays, the way the rules state it.
+int attacked_by_scan(Square target, int colour) {
+  for (Square i = 0; i < 64; ++i) {
+    const BoardSquare& sq = position.board[i];
+    if (sq.colour != colour || sq.piece == EMPTY) continue;
+    if (sq.piece == PAWN) {
+      int f = file_of(i);
+      if (colour == WHITE && ((f != 0 && i + 7 == target) || (f != 7 && i + 9 == target))) return 1;
+      if (colour == BLACK && ((f != 0 && i - 9 == target) || (f != 7 && i - 7 == target))) return 1;
+      continue;
+    }
+    for (int d = 0; d < DirectionCount[sq.piece]; ++d)
+      for (int k = 0; k < 7; ++k) {
+        int t = ray(sq.piece, i, d, k);
+        if (t == target) return 1;
+        if (t == RAY_END || !is_empty(t)) break;
+      }
+  }
+  return 0;
+}
+
+// Every make and unmake of a legal move tree keeps the sets and the key exact, the
+// attack test agrees with the scan on every square for both colours, and the
+// legality test and the key foreseen without making agree with make_move.
+int walk(int depth, int ply = 0) {
+  if (depth == 0) return 0;
+  generate_moves(ply);
+  int nodes = 0;
+  for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
+    int predicted = move_is_legal(move_stack[i].move);
+    HashKey next_key = key_after_move(move_stack[i].move);
+    int made = make_move(move_stack[i].move);
+    EXPECT_EQ(predicted, made) << "move_is_legal answers as make_move";
+    if (made) {
+      EXPECT_EQ(next_key, position.position_key) << "key_after_move foresees the key";
+    }
+    if (made == 0) {
+      EXPECT_TRUE(derived_state_consistent());
+      continue;
+    }
+    EXPECT_TRUE(derived_state_consistent());
+    EXPECT_EQ(position.position_key, compute_key());
+    for (Square s = 0; s < 64; ++s)
+      for (int c = WHITE; c <= BLACK; ++c) EXPECT_EQ(square_attacked(s, c), attacked_by_scan(s, c)) << s;
+    nodes += 1 + walk(depth - 1, ply + 1);
+    unmake_move();
+    EXPECT_TRUE(derived_state_consistent());
+    if (::testing::Test::HasFailure()) return nodes;
+  }
+  return nodes;
+}
+
+// Arbitrary weights in every plane, so that a sum falling behind shows; the weights
+// in force before (the evaluation's, if it ran in this process) come back after.
+class DerivedStateTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    std::memcpy(saved_, SquareWeights, sizeof saved_);
+    static int32_t weights[8][2][64][WEIGHT_PLANES];
+    uint32_t x = 12345;
+    for (auto& piece : weights)
+      for (auto& colour : piece)
+        for (auto& square : colour)
+          for (int32_t& w : square) {
+            x = x * 1103515245u + 12345u;
+            w = static_cast<int32_t>(x >> 16) % 1000 - 500;
+          }
+    install_square_weights(weights);
+  }
+  void TearDown() override { install_square_weights(saved_); }
+
+ private:
+  int32_t saved_[8][2][64][WEIGHT_PLANES];
+};
+
+}  // namespace
+
+TEST_F(DerivedStateTest, MoveTreesKeepTheSetsExact) {
+  struct Case {
+    const char* fen;
+    int depth;
+  } cases[] = {
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3},  // castling
+      {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3},      // promotions
+      {"n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", 3},
+      {"8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", 4},  // en passant
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 3},
+  };
+  for (const Case& c : cases) {
+    set_position(c.fen);
+    EXPECT_TRUE(derived_state_consistent()) << c.fen;
+    EXPECT_GT(walk(c.depth), 300) << c.fen;
+  }
+}
+
+TEST_F(DerivedStateTest, EverySetUpLeavesTheSetsExact) {
+  new_game();
+  EXPECT_TRUE(derived_state_consistent());
+  EXPECT_EQ(position.by_piece[KING], bit(4) | bit(60));
+  clear_position();
+  EXPECT_TRUE(derived_state_consistent());
+  EXPECT_EQ(position.by_colour[WHITE] | position.by_colour[BLACK], 0u);
+  place_piece(KING, WHITE, 27);
+  place_piece(QUEEN, BLACK, 27);  // replaces the king
+  EXPECT_TRUE(derived_state_consistent());
+  EXPECT_EQ(pieces_of(QUEEN, BLACK), bit(27));
+  EXPECT_EQ(position.by_piece[KING], 0u);
+  set_benchmark_position();
+  EXPECT_TRUE(derived_state_consistent());
+  set_position("8/8/8/8/8/8/8/K1K4k w - - 0 1");  // two white kings: the first one counts
+  EXPECT_TRUE(derived_state_consistent());
+  EXPECT_EQ(find_king(WHITE), 0);
+  set_position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  EXPECT_TRUE(derived_state_consistent());
+}
+
+TEST_F(DerivedStateTest, AttackSetsMatchTheScanInOddPositions) {
+  const char* fens[] = {
+      "8/8/8/8/8/8/8/8 w - - 0 1",      // nothing attacks anything
+      "P6P/8/8/8/8/8/8/p6p w - - 0 1",  // pawns on their last ranks
+      "k7/8/8/3Q4/8/8/8/7K b - - 0 1",
+      "K1K4k/8/8/8/3b4/8/8/8 w - - 0 1",
+  };
+  for (const char* fen : fens) {
+    set_position(fen);
+    for (Square s = 0; s < 64; ++s)
+      for (int c = WHITE; c <= BLACK; ++c)
+        EXPECT_EQ(square_attacked(s, c), attacked_by_scan(s, c)) << fen << " " << s;
+  }
+}
