@@ -8,7 +8,6 @@ namespace eval {
 
 using namespace board;
 
-const int PieceValue[7] = {0, 100, 300, 300, 500, 900, 0};
 
 namespace {
 

@@ -4,7 +4,7 @@
 namespace eval {
 
 constexpr int ENDGAME_MATERIAL = 1200;
-extern const int PieceValue[7];
+inline constexpr int PieceValue[7] = {0, 100, 300, 300, 500, 900, 0};
 
 int evaluate();
 
