@@ -8,7 +8,6 @@ namespace eval {
 
 using namespace board;
 
-
 namespace {
 
 // Tables read as White sees the diagram: index 0 is a8, 63 is h1. A white piece

@@ -80,6 +80,8 @@ class CommandInput {
   CommandInput(ByteSource& source, size_t limit) : reader_(source, limit) {}
   // Waits for the next line; false at the end of input.
   bool next(std::string& line);
+  // Waits for the next line that has not been held; false at the end of input.
+  bool next_fresh(std::string& line) { return reader_.read_line(line); }
   // A line that arrived while a search runs, if any; never waits.
   bool poll(std::string& line) { return reader_.poll_line(line); }
   // Keeps a line for after the search.

@@ -154,11 +154,13 @@ bool uci_interrupt() {
   return false;
 }
 
-// An infinite search that ran out of depth still waits for stop to answer.
+// An infinite search that ran out of depth still waits for stop to answer. Only
+// fresh input can say stop: the held lines wait for after the answer (reading
+// them again here would hold them again, for ever).
 void wait_for_stop(UciSession& s) {
   std::string line;
   while (!s.stop && !s.quit) {
-    if (!s.input->next(line)) {
+    if (!s.input->next_fresh(line)) {
       s.quit = true;
       return;
     }

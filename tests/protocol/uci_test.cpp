@@ -221,3 +221,21 @@ TEST_F(UciTest, AbsurdLinesLeaveASoundEngine) {
   EXPECT_EQ(out.find("bestmove 0000"), std::string::npos) << out;
   EXPECT_EQ(board::position.position_key, board::compute_key());
 }
+
+// An endless search that runs out of moves to search still waits for stop, and
+// the lines that came before stop are carried out after the answer, once.
+TEST_F(UciTest, InfiniteSearchWaitsForStopWithoutRereadingHeldLines) {
+  std::string out = session(
+      "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\ngo infinite\nposition startpos\nisready\nstop\n"
+      "go depth 1\nquit\n");
+  std::vector<std::string> lines = lines_of(out);
+  auto at = [&](const std::string& prefix) {
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (starts(lines[i], prefix)) return static_cast<int>(i);
+    return -1;
+  };
+  ASSERT_GE(at("bestmove 0000"), 0) << out;
+  EXPECT_LT(at("readyok"), at("bestmove 0000")) << out;
+  EXPECT_TRUE(legal_best_move(out)) << "the held position was set up after the answer:\n" << out;
+  EXPECT_NE(out.rfind("bestmove "), out.find("bestmove ")) << out;
+}
