@@ -74,21 +74,10 @@ void record_pv(int ply, Move m) {
 }  // namespace
 
 int pick_move(int index) {
-  int ply = search_ply;
-  int end = ply_end[ply];
+  int end = ply_end[search_ply];
   if (index >= end) return index;
-  int best = PICK_FLOOR, chosen = index;
-  for (int j = index; j < end; ++j) {
-    if (move_stack[j].score > best) {
-      best = move_stack[j].score;
-      chosen = j;
-    }
-  }
-  if (chosen != index) {
-    MoveEntry tmp = move_stack[index];
-    move_stack[index] = move_stack[chosen];
-    move_stack[chosen] = tmp;
-  }
+  int chosen = best_index(index, end);
+  if (chosen != index) swap_entries(index, chosen);
   return chosen;
 }
 
