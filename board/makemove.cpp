@@ -66,27 +66,6 @@ void push_record(Move m) {
   ++position.history_count;
 }
 
-// The key after the move just made, from the key before it: only what the move
-// changed is XORed in and out. Equal to compute_key() of the new position
-// whenever the old key was (a test walks move trees to hold it to that).
-HashKey key_after(const UndoRecord& r) {
-  int from = from_square(r.move), to = to_square(r.move), flags = move_flags(r.move);
-  int mover = position.other_side;  // sides have already changed places
-  int placed = position.board[to].piece;
-  HashKey k = r.position_key ^ KeyTables.side;
-  k ^= KeyTables.castle[r.castle_rights & 15] ^ KeyTables.castle[position.castle_rights & 15];
-  k ^= ep_key(r.ep_square) ^ ep_key(position.ep_square);
-  k ^= piece_key((flags & MF_PROMOTE) ? static_cast<int>(PAWN) : placed, mover, from) ^
-       piece_key(placed, mover, to);
-  if (r.captured != EMPTY) k ^= piece_key(r.captured, mover ^ 1, to);
-  if (flags & MF_EN_PASSANT) k ^= piece_key(PAWN, mover ^ 1, mover == WHITE ? to - 8 : to + 8);
-  if (flags & MF_CASTLE) {
-    const CastleRule* rule = castle_rule(to);
-    k ^= piece_key(ROOK, mover, rule->rook_from) ^ piece_key(ROOK, mover, rule->rook_to);
-  }
-  return k;
-}
-
 }  // namespace
 
 int make_move(Move m) {
@@ -94,6 +73,8 @@ int make_move(Move m) {
   int from = from_square(m), to = to_square(m), flags = move_flags(m);
   int side = position.side_to_move;
   if ((flags & MF_CASTLE) && !castle_rook(to)) return 0;
+  // Taken before the board changes: only what the move changes is XORed in and out.
+  HashKey next_key = key_after_move(m);
 
   push_record(m);
   position.ep_square = (flags & MF_PAWN_DOUBLE) ? (side == WHITE ? to - 8 : to + 8) : NO_SQUARE;
@@ -112,7 +93,7 @@ int make_move(Move m) {
     unmake_move();
     return 0;
   }
-  position.position_key = key_after(position.history[position.history_count - 1]);
+  position.position_key = next_key;
   assert(position.position_key == compute_key());
   assert(derived_state_consistent());
   return 1;
