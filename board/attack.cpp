@@ -35,19 +35,20 @@ bool ray_hits(int piece, Square from, int target) {
 // colour). So the question is asked from the target: one set lookup per kind of
 // attacker, with the sliders' sets read through the current occupancy. Perft and
 // the bench node counts are the proof that the answers are unchanged.
-int square_attacked(Square target, int colour) {
-  Bitboard them = position.by_colour[colour];
+int square_attacked_by(Square target, int colour, Bitboard attackers, Bitboard occupancy) {
   const Bitboard* p = position.by_piece;
-  if (AttackTables.pawn[colour ^ 1][target] & p[PAWN] & them) return 1;
-  if (AttackTables.knight[target] & p[KNIGHT] & them) return 1;
-  if (AttackTables.king[target] & p[KING] & them) return 1;
-  Bitboard occ = occupied();
-  if (rook_attacks(target, occ) & (p[ROOK] | p[QUEEN]) & them) return 1;
-  if (bishop_attacks(target, occ) & (p[BISHOP] | p[QUEEN]) & them) return 1;
+  if (AttackTables.pawn[colour ^ 1][target] & p[PAWN] & attackers) return 1;
+  if (AttackTables.knight[target] & p[KNIGHT] & attackers) return 1;
+  if (AttackTables.king[target] & p[KING] & attackers) return 1;
+  if (rook_attacks(target, occupancy) & (p[ROOK] | p[QUEEN]) & attackers) return 1;
+  if (bishop_attacks(target, occupancy) & (p[BISHOP] | p[QUEEN]) & attackers) return 1;
   return 0;
 }
 
-// The first king in square order, as a scan from a1 would find it.
+int square_attacked(Square target, int colour) {
+  return square_attacked_by(target, colour, position.by_colour[colour], occupied());
+}
+
 Square find_king(int colour) {
   Bitboard kings = pieces_of(KING, colour);
   return kings != 0 ? lsb(kings) : NO_SQUARE;

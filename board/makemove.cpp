@@ -159,15 +159,7 @@ int move_is_legal(Move m) {
   Bitboard kings = pieces_of(KING, side);
   if (position.board[from].piece == KING) kings = (kings & ~bit(from)) | bit(to);
   if (kings == 0) return 1;
-  Square k = lsb(kings);
-  const Bitboard* p = position.by_piece;
-  Bitboard occ = own | them;
-  if (AttackTables.pawn[side][k] & p[PAWN] & them) return 0;
-  if (AttackTables.knight[k] & p[KNIGHT] & them) return 0;
-  if (AttackTables.king[k] & p[KING] & them) return 0;
-  if (rook_attacks(k, occ) & (p[ROOK] | p[QUEEN]) & them) return 0;
-  if (bishop_attacks(k, occ) & (p[BISHOP] | p[QUEEN]) & them) return 0;
-  return 1;
+  return square_attacked_by(lsb(kings), side ^ 1, them, own | them) ? 0 : 1;
 }
 
 HashKey key_after_move(Move m) {
