@@ -72,6 +72,9 @@ def play_game(console, opening, name):
     out = console.send("pgn " + name)
     check(b"Game written to" in out, "pgn did not write %s: %r" % (name, out))
     if not ended:
+        # "on" left the computer playing the last side it moved for; a new game
+        # does not change that, and the next opening is the person's.
+        console.send("off")
         console.send("new")
     return moves, ended
 
