@@ -49,6 +49,20 @@ int square_attacked(Square target, int colour) {
   return square_attacked_by(target, colour, position.by_colour[colour], occupied());
 }
 
+Bitboard pinned_pieces(Square k, int side) {
+  Bitboard occ = occupied(), own = position.by_colour[side], them = position.by_colour[side ^ 1];
+  Bitboard straight = (position.by_piece[ROOK] | position.by_piece[QUEEN]) & them;
+  Bitboard diagonal = (position.by_piece[BISHOP] | position.by_piece[QUEEN]) & them;
+  Bitboard pinned = 0;
+  for (int d = 0; d < LINE_DIRECTIONS; ++d) {
+    Bitboard sliders = d < 4 ? straight : diagonal;
+    if (!(AttackTables.ray[d][k] & sliders)) continue;
+    Bitboard first = line_attacks(d, k, occ) & own;
+    if (first && (line_attacks(d, lsb(first), occ) & sliders)) pinned |= first;
+  }
+  return pinned;
+}
+
 Square find_king(int colour) {
   Bitboard kings = pieces_of(KING, colour);
   return kings != 0 ? lsb(kings) : NO_SQUARE;

@@ -12,6 +12,9 @@ int square_attacked(Square target, int colour);
 int square_attacked_by(Square target, int colour, Bitboard attackers, Bitboard occupancy);
 int king_in_check(int colour);
 int piece_attacks_square(int from, int to);
+// Own pieces (of `side`) that stand alone between the king on k and an enemy slider
+// that moves along that line.
+Bitboard pinned_pieces(Square k, int side);
 // First square holding a king of that colour, or NO_SQUARE.
 Square find_king(int colour);
 

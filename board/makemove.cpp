@@ -38,27 +38,70 @@ bool holds(Square s, int piece, int colour) {
   return position.board[s].piece == piece && position.board[s].colour == colour;
 }
 
-// Checks every castling condition and moves the rook; false leaves the board as it was.
-// Rights may disagree with the board after a hand-made set-up, so king and rook
-// must stand on their home squares too.
-bool castle_rook(Square king_to) {
-  const CastleRule* r = castle_rule(king_to);
-  int side = position.side_to_move;
+// Every castling condition: rights may disagree with the board after a hand-made
+// set-up, so king and rook must stand on their home squares too.
+bool castling_allowed(const CastleRule* r, int side) {
   if (r == nullptr || !holds(r->king_home, KING, side) || !holds(r->rook_from, ROOK, side)) return false;
   if (king_in_check(side)) return false;
   for (int i = 0; i < r->empty_count; ++i)
     if (!is_empty(r->empty[i])) return false;
   for (Square s : r->safe)
-    if (square_attacked(s, position.other_side)) return false;
-  set_square(r->rook_to, position.board[r->rook_from].piece, position.board[r->rook_from].colour);
-  empty_square(r->rook_from);
+    if (square_attacked(s, side ^ 1)) return false;
   return true;
 }
 
-void push_record(Move m) {
+Square en_passant_victim(Square to, int side) { return side == WHITE ? to - 8 : to + 8; }
+
+// The rarer kinds of move, each checked against the board before anything changes.
+bool special_move_playable(Move m, int side) {
+  int from = from_square(m), to = to_square(m), flags = move_flags(m);
+  if ((flags & MF_PROMOTE) && (promote_piece(m) < KNIGHT || promote_piece(m) > QUEEN)) return false;
+  if (flags & MF_EN_PASSANT) {
+    Square victim = en_passant_victim(to, side);
+    if (!on_board(victim) || !is_empty(to) || !holds(victim, PAWN, side ^ 1)) return false;
+  }
+  if (flags & MF_CASTLE) {
+    const CastleRule* r = castle_rule(to);
+    return r != nullptr && from == r->king_home && castling_allowed(r, side);
+  }
+  return true;
+}
+
+// Whether the board can carry m out at all. Generated moves always can; anything
+// else is refused before a byte changes, so a record never describes a move that
+// its unmaking would get wrong. (A mover of the side to move is a piece, and the
+// two squares differ since the target holds none of that side's.)
+inline bool playable(Move m, int side) {
+  int from = from_square(m), to = to_square(m);
+  if ((from | to) >= 64) return false;
+  if (position.board[from].colour != side || position.board[to].colour == side) return false;
+  return !(move_flags(m) & (MF_PROMOTE | MF_EN_PASSANT | MF_CASTLE)) || special_move_playable(m, side);
+}
+
+// The key change of m for the position in play, given its mover and what it takes.
+inline HashKey key_change(Move m, int piece, int captured) {
+  int from = from_square(m), to = to_square(m), flags = move_flags(m);
+  int side = position.side_to_move;
+  int moved = (flags & MF_PROMOTE) ? promote_piece(m) : piece;
+  HashKey k = KeyTables.side ^ piece_key(piece, side, from) ^ piece_key(moved, side, to);
+  if (captured != EMPTY) k ^= piece_key(captured, side ^ 1, to);
+  int rights = position.castle_rights & CastleMask[from] & CastleMask[to];
+  if (rights != position.castle_rights)
+    k ^= KeyTables.castle[position.castle_rights & 15] ^ KeyTables.castle[rights & 15];
+  int ep = (flags & MF_PAWN_DOUBLE) ? en_passant_victim(to, side) : NO_SQUARE;
+  if (ep != position.ep_square) k ^= ep_key(position.ep_square) ^ ep_key(ep);
+  if (flags & (MF_EN_PASSANT | MF_CASTLE)) {
+    if (flags & MF_EN_PASSANT) k ^= piece_key(PAWN, side ^ 1, en_passant_victim(to, side));
+    const CastleRule* rule = (flags & MF_CASTLE) ? castle_rule(to) : nullptr;
+    if (rule != nullptr) k ^= piece_key(ROOK, side, rule->rook_from) ^ piece_key(ROOK, side, rule->rook_to);
+  }
+  return k;
+}
+
+void push_record(Move m, int captured) {
   UndoRecord& rec = position.history[position.history_count];
   rec.move = m;
-  rec.captured = position.board[to_square(m)].piece;
+  rec.captured = captured;
   rec.castle_rights = position.castle_rights;
   rec.ep_square = position.ep_square;
   rec.halfmove_clock = position.halfmove_clock;
@@ -66,30 +109,58 @@ void push_record(Move m) {
   ++position.history_count;
 }
 
+void shift_piece(Square from, Square to, int piece, int colour) {
+  remove_piece(from, piece, colour);
+  put_piece(to, piece, colour);
+}
+
+inline bool needs_king_test(const KingGuard& guard, Move m) {
+  return (guard.risky & bit(from_square(m) & 63)) || (move_flags(m) & (MF_EN_PASSANT | MF_CASTLE));
+}
+
+constexpr KingGuard TestEveryMove{};
+
 }  // namespace
 
-int make_move(Move m) {
-  if (position.history_count < 0 || position.history_count >= HISTORY_SIZE) return 0;
-  int from = from_square(m), to = to_square(m), flags = move_flags(m);
+KingGuard king_guard() {
   int side = position.side_to_move;
-  if ((flags & MF_CASTLE) && !castle_rook(to)) return 0;
-  // Taken before the board changes: only what the move changes is XORed in and out.
-  HashKey next_key = key_after_move(m);
+  Bitboard kings = pieces_of(KING, side);
+  if (kings == 0) return TestEveryMove;
+  Square k = lsb(kings);
+  if (square_attacked(k, side ^ 1)) return TestEveryMove;
+  return KingGuard{pinned_pieces(k, side) | bit(k)};
+}
 
-  push_record(m);
-  position.ep_square = (flags & MF_PAWN_DOUBLE) ? (side == WHITE ? to - 8 : to + 8) : NO_SQUARE;
+int make_move(Move m) { return make_move(m, TestEveryMove); }
+
+int make_move(Move m, const KingGuard& guard) {
+  if (position.history_count < 0 || position.history_count >= HISTORY_SIZE) return 0;
+  int side = position.side_to_move, other = side ^ 1;
+  if (!playable(m, side)) return 0;
+  int from = from_square(m), to = to_square(m), flags = move_flags(m);
+  int piece = position.board[from].piece, captured = position.board[to].piece;
+  HashKey next_key = position.position_key ^ key_change(m, piece, captured);
+
+  push_record(m, captured);
+  position.ep_square = (flags & MF_PAWN_DOUBLE) ? en_passant_victim(to, side) : NO_SQUARE;
   position.castle_rights &= CastleMask[from] & CastleMask[to];
   if (flags & (MF_CAPTURE | MF_PAWN)) position.halfmove_clock = 0;
   else ++position.halfmove_clock;
 
-  int moved = (flags & MF_PROMOTE) ? promote_piece(m) : position.board[from].piece;
-  set_square(to, moved, position.board[from].colour);
-  empty_square(from);
-  if (flags & MF_EN_PASSANT) empty_square(side == WHITE ? to - 8 : to + 8);
+  if (captured != EMPTY) remove_piece(to, captured, other);
+  remove_piece(from, piece, side);
+  put_piece(to, (flags & MF_PROMOTE) ? promote_piece(m) : piece, side);
+  if (flags & (MF_EN_PASSANT | MF_CASTLE)) {
+    if (flags & MF_EN_PASSANT) remove_piece(en_passant_victim(to, side), PAWN, other);
+    if (flags & MF_CASTLE) {
+      const CastleRule* r = castle_rule(to);
+      shift_piece(r->rook_from, r->rook_to, ROOK, side);
+    }
+  }
 
-  position.side_to_move ^= 1;
-  position.other_side ^= 1;
-  if (king_in_check(position.other_side)) {
+  position.side_to_move = other;
+  position.other_side = side;
+  if (needs_king_test(guard, m) && king_in_check(side)) {
     unmake_move();
     return 0;
   }
@@ -111,22 +182,17 @@ void unmake_move() {
   position.ep_square = r.ep_square;
 
   int from = from_square(r.move), to = to_square(r.move), flags = move_flags(r.move);
-  int side = position.side_to_move;
-  int piece = (flags & MF_PROMOTE) ? static_cast<int>(PAWN) : position.board[to].piece;
-  set_square(from, piece, side);
-  if (flags & MF_CAPTURE)
-    set_square(to, r.captured, r.captured == EMPTY ? static_cast<int>(NO_COLOUR) : position.other_side);
-  else empty_square(to);
-  if (flags & MF_CASTLE) {
-    const CastleRule* rule = castle_rule(to);
-    if (rule != nullptr) {
-      set_square(rule->rook_from, ROOK, side);
-      empty_square(rule->rook_to);
+  int side = position.side_to_move, other = side ^ 1;
+  int piece = position.board[to].piece;
+  remove_piece(to, piece, side);
+  put_piece(from, (flags & MF_PROMOTE) ? static_cast<int>(PAWN) : piece, side);
+  if (r.captured != EMPTY) put_piece(to, r.captured, other);
+  if (flags & (MF_EN_PASSANT | MF_CASTLE)) {
+    if (flags & MF_EN_PASSANT) put_piece(en_passant_victim(to, side), PAWN, other);
+    if (flags & MF_CASTLE) {
+      const CastleRule* rule = castle_rule(to);
+      shift_piece(rule->rook_to, rule->rook_from, ROOK, side);
     }
-  }
-  if (flags & MF_EN_PASSANT) {
-    empty_square(position.ep_square);
-    set_square(side == BLACK ? position.ep_square + 8 : position.ep_square - 8, PAWN, position.other_side);
   }
 }
 
@@ -146,8 +212,15 @@ int repetition_count() {
   return r;
 }
 
+int move_is_legal(Move m, const KingGuard& guard) {
+  if (needs_king_test(guard, m)) return move_is_legal(m);
+  return position.history_count >= 0 && position.history_count < HISTORY_SIZE &&
+         playable(m, position.side_to_move);
+}
+
 int move_is_legal(Move m) {
   if (position.history_count < 0 || position.history_count >= HISTORY_SIZE) return 0;
+  if (!playable(m, position.side_to_move)) return 0;
   int flags = move_flags(m);
   if (flags & MF_CASTLE) return try_move(m);
   int from = from_square(m), to = to_square(m);
@@ -163,23 +236,11 @@ int move_is_legal(Move m) {
 }
 
 HashKey key_after_move(Move m) {
-  int from = from_square(m), to = to_square(m), flags = move_flags(m);
-  int side = position.side_to_move;
-  int piece = position.board[from].piece, captured = position.board[to].piece;
+  int from = from_square(m), to = to_square(m);
+  if ((from | to) >= 64) return position.position_key;
+  int piece = position.board[from].piece;
   if (piece == EMPTY) return position.position_key;
-  int rights = position.castle_rights & CastleMask[from] & CastleMask[to];
-  int ep = (flags & MF_PAWN_DOUBLE) ? (side == WHITE ? to - 8 : to + 8) : NO_SQUARE;
-  HashKey k = position.position_key ^ KeyTables.side;
-  k ^= KeyTables.castle[position.castle_rights & 15] ^ KeyTables.castle[rights & 15];
-  k ^= ep_key(position.ep_square) ^ ep_key(ep);
-  k ^= piece_key(piece, side, from) ^ piece_key((flags & MF_PROMOTE) ? promote_piece(m) : piece, side, to);
-  if (captured != EMPTY) k ^= piece_key(captured, side ^ 1, to);
-  if (flags & MF_EN_PASSANT) k ^= piece_key(PAWN, side ^ 1, side == WHITE ? to - 8 : to + 8);
-  if (flags & MF_CASTLE) {
-    const CastleRule* rule = castle_rule(to);
-    if (rule != nullptr) k ^= piece_key(ROOK, side, rule->rook_from) ^ piece_key(ROOK, side, rule->rook_to);
-  }
-  return k;
+  return position.position_key ^ key_change(m, piece, position.board[to].piece);
 }
 
 int try_move(Move m) {

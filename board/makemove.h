@@ -1,13 +1,28 @@
 // Making and unmaking moves: the one place where legality is decided.
 #pragma once
 
+#include "board/bitboard.h"
 #include "board/types.h"
 
 namespace board {
 
+// What the side to move's king risks in the position in play, worked out once so
+// that the moves tried there skip the attack test after being made when they cannot
+// have exposed the king: not in check, the mover neither the king nor pinned to it,
+// and no en passant or castling. Good until the position changes; the answers are
+// the ones a test after every move gives.
+struct KingGuard {
+  // Squares whose pieces' moves are tested: the king's and its pinned pieces', or
+  // every square when in check.
+  Bitboard risky = ~Bitboard{0};
+};
+KingGuard king_guard();
+
 // The move must come from the generators for this position (or be a stored copy).
 // Returns 1 when legal and made, 0 with the position untouched otherwise.
 int make_move(Move m);
+// The same, with the guard of the position in play.
+int make_move(Move m, const KingGuard& guard);
 void unmake_move();
 int repetition_count();
 int try_move(Move m);
@@ -15,6 +30,7 @@ int try_move(Move m);
 // is tested against the square sets as the move would leave them. Castling is
 // tried on the board.
 int move_is_legal(Move m);
+int move_is_legal(Move m, const KingGuard& guard);
 // The key the position would have after m, without making it; exact for any move
 // make_move accepts (a caller may use it for an illegal one as a mere guess).
 HashKey key_after_move(Move m);

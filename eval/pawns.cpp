@@ -70,7 +70,7 @@ struct PawnEntry {
   Bitboard white, black;
   int32_t terms[2];
 };
-constexpr int PAWN_CACHE_BITS = 10;
+constexpr int PAWN_CACHE_BITS = 14;
 PawnEntry PawnCache[1 << PAWN_CACHE_BITS];
 
 }  // namespace

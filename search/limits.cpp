@@ -1,6 +1,8 @@
 // Clock and node limits, polled cheaply: the clock is read once every CLOCK_POLL_NODES.
 #include "search/limits.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "search/search.h"
 
@@ -11,12 +13,24 @@ SearchLimits limits;
 ClockFunction clock_function = platform::tick_count;
 uint32_t start_ticks = 0;
 uint32_t iteration_start = 0;
-uint64_t nodes_seen = 0;
 bool armed = false;
 bool interrupted = false;
 
 uint32_t elapsed_ms() { return clock_now() - start_ticks; }
+
+// The first node after `now` that has something to look at: a clock or interrupt
+// reading, the node budget once armed, or every node once an armed search is
+// interrupted.
+uint64_t next_due(uint64_t now) {
+  uint64_t next = (now / CLOCK_POLL_NODES + 1) * CLOCK_POLL_NODES;
+  if (armed && interrupted) return now + 1;
+  if (armed && limits.use_nodes) next = limits.nodes > now ? std::min(next, limits.nodes) : now + 1;
+  return next;
+}
 }  // namespace
+
+uint64_t polled_nodes = 0;
+uint64_t next_poll_node = 0;
 
 namespace {
 int cap = MAX_DEPTH_CAP;
@@ -31,19 +45,24 @@ uint32_t clock_now() { return clock_function(); }
 
 void start_limits(const SearchLimits& new_limits) {
   limits = new_limits;
-  nodes_seen = 0;
+  polled_nodes = 0;
+  next_poll_node = 0;
   start_ticks = clock_now();
   iteration_start = start_ticks;
   armed = false;
   interrupted = false;
 }
 
-void arm_limits() { armed = true; }
+void arm_limits() {
+  armed = true;
+  next_poll_node = 0;
+}
 
-void poll_limits() {
-  ++nodes_seen;
+void poll_limits_due() {
+  uint64_t nodes_seen = polled_nodes;
   if (limits.interrupt != nullptr && nodes_seen % CLOCK_POLL_NODES == 0 && !interrupted && limits.interrupt())
     interrupted = true;
+  next_poll_node = next_due(nodes_seen);
   if (!armed) return;
   if (interrupted) abort_search = 1;
   if (limits.use_nodes && nodes_seen >= limits.nodes) abort_search = 1;
@@ -56,7 +75,7 @@ bool iteration_should_stop() {
   uint32_t last = now - iteration_start;
   iteration_start = now;
   if (interrupted) return true;
-  if (limits.use_nodes && nodes_seen >= limits.nodes) return true;
+  if (limits.use_nodes && polled_nodes >= limits.nodes) return true;
   if (!limits.use_time) return false;
   uint32_t elapsed = now - start_ticks;
   if (elapsed >= limits.soft_ms) return true;
@@ -64,6 +83,6 @@ bool iteration_should_stop() {
   return limits.forecast && elapsed + static_cast<uint64_t>(last) * ITERATION_GROWTH > limits.hard_ms;
 }
 
-uint64_t nodes_polled() { return nodes_seen; }
+uint64_t nodes_polled() { return polled_nodes; }
 
 }  // namespace search

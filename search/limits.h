@@ -50,8 +50,14 @@ void start_limits(const SearchLimits& limits);
 void arm_limits();
 // Polled at every node; sets abort_search once an armed limit is spent or the
 // caller's interrupt asked to stop (one that comes during the first iteration
-// ends the search when that iteration is complete).
-void poll_limits();
+// ends the search when that iteration is complete). Most nodes have nothing to
+// look at: they only count, up to the next node that has.
+extern uint64_t polled_nodes;
+extern uint64_t next_poll_node;
+void poll_limits_due();
+inline void poll_limits() {
+  if (++polled_nodes >= next_poll_node) poll_limits_due();
+}
 // After a completed iteration: whether starting another would overrun.
 bool iteration_should_stop();
 // Nodes polled since start_limits.

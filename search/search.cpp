@@ -36,8 +36,8 @@ int leaf_value(int alpha, int beta) {
 }
 
 // make_move with the ply counter kept in step; false for an illegal move.
-bool play(Move m) {
-  if (make_move(m) == 0) return false;
+bool play(Move m, const KingGuard& guard) {
+  if (make_move(m, guard) == 0) return false;
   ++search_ply;
   return true;
 }
@@ -105,6 +105,7 @@ int search(int depth, int alpha, int beta) {
 
   generate_moves(ply, HistoryTable);
   if (on_pv_path) boost_pv_move();
+  const KingGuard guard = king_guard();
 
   bool legal_found = false;
   // At depth 1 every reply is a leaf that probes the table first. Nothing reorders
@@ -122,7 +123,7 @@ int search(int depth, int alpha, int beta) {
       pick_move(i);
     }
     Move m = move_stack[i].move;
-    if (!play(m)) continue;
+    if (!play(m, guard)) continue;
     legal_found = true;
     int v = -search(depth - 1, -beta, -alpha);
     take_back();
@@ -151,9 +152,11 @@ int quiescence_search(int alpha, int beta, int qdepth) {
   if (e > alpha) alpha = e;
 
   generate_captures(ply);
+  if (ply_begin[ply] == ply_end[ply]) return alpha;
+  const KingGuard guard = king_guard();
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
     pick_move(i);
-    if (!play(move_stack[i].move)) continue;
+    if (!play(move_stack[i].move, guard)) continue;
     if (search_ply > max_q_ply) max_q_ply = search_ply;
     int v = -quiescence_search(-beta, -alpha, qdepth - 1);
     take_back();

@@ -45,12 +45,18 @@ int attacked_by_scan(Square target, int colour) {
 int walk(int depth, int ply = 0) {
   if (depth == 0) return 0;
   generate_moves(ply);
+  const KingGuard guard = king_guard();
   int nodes = 0;
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
     int predicted = move_is_legal(move_stack[i].move);
+    int foreseen = move_is_legal(move_stack[i].move, guard);
     HashKey next_key = key_after_move(move_stack[i].move);
+    int guarded = make_move(move_stack[i].move, guard);
+    if (guarded) unmake_move();
     int made = make_move(move_stack[i].move);
     EXPECT_EQ(predicted, made) << "move_is_legal answers as make_move";
+    EXPECT_EQ(foreseen, made) << "the guard's shortcut answers as make_move";
+    EXPECT_EQ(guarded, made) << "make_move with the guard answers as make_move";
     if (made) {
       EXPECT_EQ(next_key, position.position_key) << "key_after_move foresees the key";
     }
@@ -104,7 +110,11 @@ TEST_F(DerivedStateTest, MoveTreesKeepTheSetsExact) {
       {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3},  // castling
       {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3},      // promotions
       {"n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", 3},
-      {"8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", 4},  // en passant
+      {"8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", 4},        // en passant
+      {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 4},  // pins along ranks, en passant
+      {"3k4/3r4/8/1b1B4/8/3N4/3K4/6q1 w - - 0 1", 3},    // pinned pieces that can move along the pin
+      {"4k3/8/8/8/8/8/8/K1K1r3 w - - 0 1", 4},           // two white kings: the first one counts
+      {"4k3/8/8/8/4r3/8/3PN3/8 w - - 0 1", 3},           // no white king at all
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 3},
   };
   for (const Case& c : cases) {

@@ -215,3 +215,34 @@ TEST_F(MakeMoveTest, FullHistoryRefusesInsteadOfOverrunning) {
   EXPECT_TRUE(snapshot() == before);
   new_game();
 }
+
+// Moves no generator makes here are refused before anything changes, so their
+// records never exist and unmaking can never rebuild a board wrongly.
+TEST_F(MakeMoveTest, MovesTheBoardCannotCarryOutAreRefusedUntouched) {
+  struct Case {
+    const char* fen;
+    Move move;
+    const char* why;
+  } cases[] = {
+      {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", pack_move(20, 28, 0, 0), "from an empty square"},
+      {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", pack_move(60, 52, 0, 0), "the other side's piece"},
+      {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", pack_move(0, 4, 0, MF_CAPTURE), "onto its own king"},
+      {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", pack_move(0, 70, 0, 0), "off the board"},
+      {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", pack_move(200, 8, 0, 0), "from off the board"},
+      {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", pack_move(48, 56, KING, MF_PAWN | MF_PROMOTE), "promotes to a king"},
+      {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", pack_move(48, 56, 0, MF_PAWN | MF_PROMOTE), "promotes to nothing"},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", pack_move(36, 45, 0, MF_PAWN | MF_EN_PASSANT | MF_CAPTURE),
+       "en passant with no pawn behind"},
+      {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", pack_move(0, 2, 0, MF_CASTLE), "castles from the rook"},
+      {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", pack_move(4, 5, 0, MF_CASTLE), "castles to no castling square"},
+  };
+  for (const Case& c : cases) {
+    set_position(c.fen);
+    Snapshot before = snapshot();
+    EXPECT_EQ(make_move(c.move), 0) << c.why;
+    EXPECT_EQ(move_is_legal(c.move), 0) << c.why;
+    EXPECT_EQ(move_is_legal(c.move, king_guard()), 0) << c.why;
+    EXPECT_TRUE(snapshot() == before) << c.why;
+    EXPECT_TRUE(derived_state_consistent()) << c.why;
+  }
+}
