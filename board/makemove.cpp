@@ -114,10 +114,6 @@ void shift_piece(Square from, Square to, int piece, int colour) {
   put_piece(to, piece, colour);
 }
 
-inline bool needs_king_test(const KingGuard& guard, Move m) {
-  return (guard.risky & bit(from_square(m) & 63)) || (move_flags(m) & (MF_EN_PASSANT | MF_CASTLE));
-}
-
 constexpr KingGuard TestEveryMove{};
 
 }  // namespace
@@ -160,7 +156,7 @@ int make_move(Move m, const KingGuard& guard) {
 
   position.side_to_move = other;
   position.other_side = side;
-  if (needs_king_test(guard, m) && king_in_check(side)) {
+  if (king_test_needed(guard, m) && king_in_check(side)) {
     unmake_move();
     return 0;
   }
@@ -213,7 +209,7 @@ int repetition_count() {
 }
 
 int move_is_legal(Move m, const KingGuard& guard) {
-  if (needs_king_test(guard, m)) return move_is_legal(m);
+  if (king_test_needed(guard, m)) return move_is_legal(m);
   return position.history_count >= 0 && position.history_count < HISTORY_SIZE &&
          playable(m, position.side_to_move);
 }

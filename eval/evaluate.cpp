@@ -96,15 +96,28 @@ constexpr WeightTables Weights = [] {
 
 }  // namespace
 
-// Material and placement are sums the position keeps as pieces move (the same
-// sums a pass over the board in square order gives); pawn structure comes from
-// its cache.
-int evaluate() {
+namespace {
+
+void install_weights_once() {
   static const bool installed = [] {
     install_square_weights(Weights.w);
     return true;
   }();
   (void)installed;
+}
+
+int side_value(int total_white, int total_black, int side) {
+  int diff = total_white - total_black;
+  return side == WHITE ? diff : -diff;
+}
+
+}  // namespace
+
+// Material and placement are sums the position keeps as pieces move (the same
+// sums a pass over the board in square order gives); pawn structure comes from
+// its cache.
+int evaluate() {
+  install_weights_once();
   const int32_t(&sums)[2][WEIGHT_PLANES] = position.weight_sums;
   bool endgame = sums[WHITE][MATERIAL] < ENDGAME_MATERIAL || sums[BLACK][MATERIAL] < ENDGAME_MATERIAL;
   int pawn_terms[2];
@@ -114,8 +127,39 @@ int evaluate() {
     total[c] = sums[c][MATERIAL] + sums[c][endgame ? PLACEMENT_END : PLACEMENT_MIDDLE] + pawn_terms[c];
     if (endgame) total[c] += king_safety(c);
   }
-  int diff = total[WHITE] - total[BLACK];
-  return position.side_to_move == WHITE ? diff : -diff;
+  return side_value(total[WHITE], total[BLACK], position.side_to_move);
+}
+
+// The sums and pawn sets as make_move would leave them, then evaluate()'s
+// arithmetic on them.
+int evaluate_after(Move m) {
+  install_weights_once();
+  int flags = move_flags(m);
+  if (flags & (MF_CASTLE | MF_EN_PASSANT)) return NOT_FORESEEN;
+  int side = position.side_to_move, other = side ^ 1;
+  int from = from_square(m), to = to_square(m);
+  int piece = position.board[from].piece, captured = position.board[to].piece;
+  int moved = (flags & MF_PROMOTE) ? promote_piece(m) : piece;
+  int32_t sums[2][WEIGHT_PLANES];
+  const int32_t* lifted = SquareWeights[piece][side][from];
+  const int32_t* landed = SquareWeights[moved][side][to];
+  const int32_t* taken = SquareWeights[captured][other][to];
+  for (int k = 0; k < WEIGHT_PLANES; ++k) {
+    sums[side][k] = position.weight_sums[side][k] - lifted[k] + landed[k];
+    sums[other][k] = position.weight_sums[other][k] - (captured != EMPTY ? taken[k] : 0);
+  }
+  if (sums[WHITE][MATERIAL] < ENDGAME_MATERIAL || sums[BLACK][MATERIAL] < ENDGAME_MATERIAL)
+    return NOT_FORESEEN;
+  Bitboard pawns[2] = {pieces_of(PAWN, WHITE), pieces_of(PAWN, BLACK)};
+  if (piece == PAWN) pawns[side] ^= bit(from);
+  if (moved == PAWN) pawns[side] |= bit(to);
+  if (captured == PAWN) pawns[other] &= ~bit(to);
+  int pawn_terms[2];
+  pawn_structure_of(pawns[WHITE], pawns[BLACK], pawn_terms);
+  int total[2];
+  for (int c = WHITE; c <= BLACK; ++c)
+    total[c] = sums[c][MATERIAL] + sums[c][PLACEMENT_MIDDLE] + pawn_terms[c];
+  return side_value(total[WHITE], total[BLACK], other);
 }
 
 }  // namespace eval

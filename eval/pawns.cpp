@@ -76,7 +76,10 @@ PawnEntry PawnCache[1 << PAWN_CACHE_BITS];
 }  // namespace
 
 void pawn_structure(int terms[2]) {
-  Bitboard white = pieces_of(PAWN, WHITE), black = pieces_of(PAWN, BLACK);
+  pawn_structure_of(pieces_of(PAWN, WHITE), pieces_of(PAWN, BLACK), terms);
+}
+
+void pawn_structure_of(Bitboard white, Bitboard black, int terms[2]) {
   uint64_t h = (white * 0x9E3779B97F4A7C15ull) ^ (black * 0xC2B2AE3D27D4EB4Full);
   PawnEntry& e = PawnCache[h >> (64 - PAWN_CACHE_BITS)];
   if (e.white != white || e.black != black) {

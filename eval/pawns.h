@@ -1,6 +1,8 @@
 // Pawn structure and the king's neighbourhood: the two terms that look at more than one square.
 #pragma once
 
+#include "board/bitboard.h"
+
 namespace eval {
 
 constexpr int NO_PAWN_RANK = -16843010;  // every byte 0xFE: never within one of a rank
@@ -18,6 +20,8 @@ int evaluate_pawns(int colour);
 // evaluate_pawns of White and Black for the board's pawns, remembered per pawn
 // placement; may leave the working tables above describing another board.
 void pawn_structure(int terms[2]);
+// The same for the given placement of White's and Black's pawns.
+void pawn_structure_of(board::Bitboard white, board::Bitboard black, int terms[2]);
 int king_safety(int colour);
 
 }  // namespace eval

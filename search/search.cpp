@@ -36,7 +36,7 @@ int leaf_value(int alpha, int beta) {
 }
 
 // make_move with the ply counter kept in step; false for an illegal move.
-bool play(Move m, const KingGuard& guard) {
+bool play(Move m, const KingGuard& guard = KingGuard{}) {
   if (make_move(m, guard) == 0) return false;
   ++search_ply;
   return true;
@@ -63,6 +63,52 @@ void swap_entries(int a, int b) {
   MoveEntry tmp = move_stack[a];
   move_stack[a] = move_stack[b];
   move_stack[b] = tmp;
+}
+
+int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qdepth);
+int quiescence_from(int e, int alpha, int beta, int qdepth);
+
+// The reply m of a depth-1 node, legal by the guard, searched as make_move and
+// search(0) would search it, except that the move is made only when the leaf's
+// table probe misses and its static value cannot be foreseen or falls short of beta.
+// `key` is the key after m.
+int leaf_after(Move m, HashKey key, const KingGuard& guard, int alpha, int beta) {
+  int ply = search_ply + 1;
+  pv_end[ply] = ply;
+  ++ab_nodes;
+  poll_limits();
+  if (abort_search) return 0;
+  int stamp = position.history_count + 1;
+  int v = tt_probe_key(key, stamp, alpha, beta);
+  if (v != TT_MISS) return v;
+  v = quiescence_after(m, guard, alpha, beta, QUIESCENCE_PLIES);
+  if (abort_search) return 0;
+  tt_store_key(key, 0, stamp, v, TT_EXACT);
+  return v;
+}
+
+// quiescence_search of the position after m, a move the guard shows legal: the
+// node's count, poll, static value and stand-pat test come first, and the move is
+// made only if its captures must be searched.
+int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qdepth) {
+  int e = eval::evaluate_after(m);
+  if (e == eval::NOT_FORESEEN) {
+    play(m, guard);
+    int v = quiescence_search(alpha, beta, qdepth);
+    take_back();
+    return v;
+  }
+  ++q_nodes;
+  poll_limits();
+  if (abort_search) return 0;
+  int ply = search_ply + 1;
+  if (qdepth < 1 || ply > LAST_GENERATING_PLY) return e;
+  if (ply > max_q_ply) max_q_ply = ply;
+  if (e >= beta) return beta;
+  play(m, guard);
+  int v = quiescence_from(e, alpha, beta, qdepth);
+  take_back();
+  return v;
 }
 
 void record_pv(int ply, Move m) {
@@ -113,20 +159,30 @@ int search(int depth, int alpha, int beta) {
   // known before: its leaf's slot is loaded meanwhile, and the selection is kept.
   int end = ply_end[ply];
   int next = depth == 1 && ply_begin[ply] < end ? best_index(ply_begin[ply], end) : -1;
+  HashKey next_key = next >= 0 ? key_after_move(move_stack[next].move) : 0;
+  if (next >= 0) tt_prefetch_key(next_key);
   for (int i = ply_begin[ply]; i < end; ++i) {
+    HashKey key = next_key;
     if (depth == 1) {
       if (next != i) swap_entries(i, next);
       next = i + 1 < end ? best_index(i + 1, end) : -1;
-      if (i == ply_begin[ply]) tt_prefetch_key(key_after_move(move_stack[i].move));
-      if (next >= 0) tt_prefetch_key(key_after_move(move_stack[next].move));
+      if (next >= 0) {
+        next_key = key_after_move(move_stack[next].move);
+        tt_prefetch_key(next_key);
+      }
     } else {
       pick_move(i);
     }
     Move m = move_stack[i].move;
-    if (!play(m, guard)) continue;
+    int v;
+    if (depth == 1 && !king_test_needed(guard, m)) {
+      v = -leaf_after(m, key, guard, -beta, -alpha);
+    } else {
+      if (!play(m, guard)) continue;
+      v = -search(depth - 1, -beta, -alpha);
+      take_back();
+    }
     legal_found = true;
-    int v = -search(depth - 1, -beta, -alpha);
-    take_back();
     if (abort_search) return 0;
     if (v >= beta) return beta;
     if (v > alpha) {
@@ -149,22 +205,38 @@ int quiescence_search(int alpha, int beta, int qdepth) {
   if (qdepth < 1 || ply > LAST_GENERATING_PLY) return e;
   if (ply > max_q_ply) max_q_ply = ply;
   if (e >= beta) return beta;
-  if (e > alpha) alpha = e;
+  return quiescence_from(e, alpha, beta, qdepth);
+}
 
+namespace {
+
+// The rest of a quiescence node whose static value e fell short of beta: the captures.
+int quiescence_from(int e, int alpha, int beta, int qdepth) {
+  int ply = search_ply;
+  if (e > alpha) alpha = e;
   generate_captures(ply);
   if (ply_begin[ply] == ply_end[ply]) return alpha;
   const KingGuard guard = king_guard();
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
     pick_move(i);
-    if (!play(move_stack[i].move, guard)) continue;
-    if (search_ply > max_q_ply) max_q_ply = search_ply;
-    int v = -quiescence_search(-beta, -alpha, qdepth - 1);
-    take_back();
+    Move m = move_stack[i].move;
+    int v;
+    if (king_test_needed(guard, m)) {
+      if (!play(m, guard)) continue;
+      if (search_ply > max_q_ply) max_q_ply = search_ply;
+      v = -quiescence_search(-beta, -alpha, qdepth - 1);
+      take_back();
+    } else {
+      if (search_ply + 1 > max_q_ply) max_q_ply = search_ply + 1;
+      v = -quiescence_after(m, guard, -beta, -alpha, qdepth - 1);
+    }
     if (abort_search) return 0;
     if (v >= beta) return beta;
     if (v > alpha) alpha = v;
   }
   return alpha;
 }
+
+}  // namespace
 
 }  // namespace search

@@ -19,10 +19,7 @@ TTEntry* table = nullptr;
 // so the remainder must be exact, only cheaper than a division.
 FastModulo slot_of;
 
-TTEntry& slot() { return table[slot_of(board::position.position_key)]; }
-
-uint32_t key_low() { return static_cast<uint32_t>(board::position.position_key); }
-uint32_t key_high() { return static_cast<uint32_t>(board::position.position_key >> 32); }
+TTEntry& slot_for(uint64_t key) { return table[slot_of(key)]; }
 
 }  // namespace
 
@@ -99,24 +96,32 @@ void tt_clear() {
 }
 
 void tt_store(int move, int stamp, int value, int bound) {
-  if (table == nullptr) return;
-  slot() = TTEntry{key_low(), key_high(), stamp, bound, value, move};
+  tt_store_key(board::position.position_key, move, stamp, value, bound);
 }
 
-void tt_prefetch() {
-  if (table != nullptr) __builtin_prefetch(&slot());
+void tt_store_key(uint64_t key, int move, int stamp, int value, int bound) {
+  if (table == nullptr) return;
+  slot_for(key) =
+      TTEntry{static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32), stamp, bound, value, move};
 }
+
+void tt_prefetch() { tt_prefetch_key(board::position.position_key); }
 
 void tt_prefetch_key(uint64_t key) {
-  if (table != nullptr) __builtin_prefetch(&table[slot_of(key)]);
+  if (table != nullptr) __builtin_prefetch(&slot_for(key));
 }
 
 int tt_probe(int stamp, int alpha, int beta) {
+  return tt_probe_key(board::position.position_key, stamp, alpha, beta);
+}
+
+int tt_probe_key(uint64_t key, int stamp, int alpha, int beta) {
   ++tt_peeks;
   ++tt_hits;
   if (table != nullptr) {
-    const TTEntry& e = slot();
-    if (e.key_low == key_low() && e.key_high == key_high() && e.stamp >= stamp) {
+    const TTEntry& e = slot_for(key);
+    if (e.key_low == static_cast<uint32_t>(key) && e.key_high == static_cast<uint32_t>(key >> 32) &&
+        e.stamp >= stamp) {
       if (e.bound == TT_EXACT) return e.value;
       if (e.bound == TT_UPPER && e.value <= alpha) return alpha;
       if (e.bound == TT_LOWER && e.value >= beta) return beta;

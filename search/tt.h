@@ -64,6 +64,10 @@ void tt_prefetch();
 // The same for a position the search is about to reach.
 void tt_prefetch_key(uint64_t key);
 int tt_probe(int stamp, int alpha, int beta);
+// tt_probe and tt_store for the position of that key: one the search reaches
+// without making the move that leads there.
+int tt_probe_key(uint64_t key, int stamp, int alpha, int beta);
+void tt_store_key(uint64_t key, int move, int stamp, int value, int bound);
 void tt_print_stats();
 void tt_clear_stats();
 void tt_print_occupancy();

@@ -201,6 +201,7 @@ TEST_F(SearchTest, NodeLimitAbandonsTheSearchCleanly) {
   auto lines = think(20, limits);
   ASSERT_FALSE(lines.empty());
   EXPECT_LT(lines.size(), 20u);
+  EXPECT_EQ(nodes_polled(), 300000u) << "every node is counted once, and the search ends at the limit";
   EXPECT_EQ(search_ply, 0);
   EXPECT_EQ(position.history_count, count);
   EXPECT_EQ(position.position_key, key);
