@@ -155,6 +155,8 @@ void init_bitboards() {
     if (f != 7 && s - 7 >= 0) black |= bit(s - 7);
     AttackTables.pawn[WHITE][s] = white;
     AttackTables.pawn[BLACK][s] = black;
+    AttackTables.leaper[KNIGHT][s] = AttackTables.knight[s];
+    AttackTables.leaper[KING][s] = AttackTables.king[s];
   }
   bool rooks = fill_magics(RookMagics, RookAttackStore, RookFactors, 0);
   bool bishops = fill_magics(BishopMagics, BishopAttackStore, BishopFactors, 4);

@@ -43,6 +43,8 @@ struct AttackTablesT {
   int8_t king_steps[64][8];
   int8_t knight_count[64];
   int8_t king_count[64];
+  // By PieceCode: the knight's and the king's sets above, empty for every other piece.
+  Bitboard leaper[8][64];
 };
 extern AttackTablesT AttackTables;
 

@@ -160,6 +160,31 @@ void piece_moves(Bitboard pieces) {
   }
 }
 
+// The captures of each piece of the set, in square order and each piece's own
+// direction order, as piece_moves<true> lists them. Reach is looked up the same way
+// for every kind of piece, so the common cases (nothing or one thing to take) need
+// no branch on the kind; a piece with several takes lists them direction by direction.
+void piece_captures(Bitboard pieces) {
+  int side = position.side_to_move;
+  Bitboard occ = occupied(), enemy = position.by_colour[side ^ 1];
+  Bitboard straight = position.by_piece[ROOK] | position.by_piece[QUEEN];
+  Bitboard diagonal = position.by_piece[BISHOP] | position.by_piece[QUEEN];
+  while (pieces) {
+    Square s = pop_lsb(pieces);
+    int piece = position.board[s].piece;
+    Bitboard reach = AttackTables.leaper[piece & 7][s] | (rook_attacks(s, occ) & -((straight >> s) & 1)) |
+                     (bishop_attacks(s, occ) & -((diagonal >> s) & 1));
+    Bitboard hits = reach & enemy;
+    if (hits == 0) continue;
+    if ((hits & (hits - 1)) == 0) {
+      Square t = lsb(hits);
+      push_entry(s, t, 0, MF_CAPTURE, capture_score(s, t));
+      continue;
+    }
+    piece_moves<true>(bit(s));
+  }
+}
+
 void castling_candidates() {
   int rights = position.castle_rights;
   if (position.side_to_move == WHITE) {
@@ -210,7 +235,7 @@ void generate_captures(int ply_index) {
       side == WHITE ? ((((pawns & ~FILE_A) << 7) & enemy) >> 7) | ((((pawns & ~FILE_H) << 9) & enemy) >> 9)
                     : ((((pawns & ~FILE_A) >> 9) & enemy) << 9) | ((((pawns & ~FILE_H) >> 7) & enemy) << 7);
   while (capturers) pawn_captures(pop_lsb(capturers), side, enemy);
-  piece_moves<true>(position.by_colour[side] & ~position.by_piece[PAWN]);
+  piece_captures(position.by_colour[side] & ~position.by_piece[PAWN]);
   en_passant_captures(side);
   end_generation();
 }

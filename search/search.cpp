@@ -49,12 +49,13 @@ void take_back() {
 
 // The index pick_move(index) would select, without moving anything.
 int best_index(int index, int end) {
+  // Written to become conditional moves: which entry wins is as good as random.
   int best = PICK_FLOOR, chosen = index;
   for (int j = index; j < end; ++j) {
-    if (move_stack[j].score > best) {
-      best = move_stack[j].score;
-      chosen = j;
-    }
+    int score = move_stack[j].score;
+    bool better = score > best;
+    best = better ? score : best;
+    chosen = better ? j : chosen;
   }
   return chosen;
 }
