@@ -49,16 +49,19 @@ int square_attacked(Square target, int colour) {
   return square_attacked_by(target, colour, position.by_colour[colour], occupied());
 }
 
+// Every enemy slider on a free line to the king is tested: the squares strictly
+// between them must hold exactly one piece, and that one must be the king's own.
 Bitboard pinned_pieces(Square k, int side) {
   Bitboard occ = occupied(), own = position.by_colour[side], them = position.by_colour[side ^ 1];
   Bitboard straight = (position.by_piece[ROOK] | position.by_piece[QUEEN]) & them;
   Bitboard diagonal = (position.by_piece[BISHOP] | position.by_piece[QUEEN]) & them;
+  Bitboard snipers = (rook_attacks(k, 0) & straight) | (bishop_attacks(k, 0) & diagonal);
   Bitboard pinned = 0;
-  for (int d = 0; d < LINE_DIRECTIONS; ++d) {
-    Bitboard sliders = d < 4 ? straight : diagonal;
-    if (!(AttackTables.ray[d][k] & sliders)) continue;
-    Bitboard first = line_attacks(d, k, occ) & own;
-    if (first && (line_attacks(d, lsb(first), occ) & sliders)) pinned |= first;
+  while (snipers) {
+    Square s = pop_lsb(snipers);
+    int d = AttackTables.line_direction[k][s];
+    Bitboard between = (AttackTables.ray[d][k] ^ AttackTables.ray[d][s]) & ~bit(s) & occ;
+    if (between != 0 && (between & (between - 1)) == 0) pinned |= between & own;
   }
   return pinned;
 }

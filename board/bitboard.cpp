@@ -133,6 +133,10 @@ void init_bitboards() {
       }
       AttackTables.ray[d][s] = line;
     }
+    for (Square t = 0; t < 64; ++t) AttackTables.line_direction[s][t] = -1;
+    for (int d = 0; d < LINE_DIRECTIONS; ++d)
+      for (Bitboard line = AttackTables.ray[d][s]; line;)
+        AttackTables.line_direction[s][pop_lsb(line)] = static_cast<int8_t>(d);
     AttackTables.knight[s] = AttackTables.king[s] = 0;
     AttackTables.knight_count[s] = AttackTables.king_count[s] = 0;
     for (int d = 0; d < 8; ++d) {

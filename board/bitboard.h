@@ -45,6 +45,8 @@ struct AttackTablesT {
   int8_t king_count[64];
   // By PieceCode: the knight's and the king's sets above, empty for every other piece.
   Bitboard leaper[8][64];
+  // The direction (0..7) in which t lies from s along a line, or -1.
+  int8_t line_direction[64][64];
 };
 extern AttackTablesT AttackTables;
 
