@@ -92,12 +92,23 @@ void en_passant_captures(int side) {
 // Knight and king: one step per direction, in the ray tables' direction order.
 template <bool CapturesOnly>
 inline void step_moves(Square s, const int8_t* steps, int count, int side) {
+  if (CapturesOnly) {
+    for (int k = 0; k < count; ++k) {
+      int t = steps[k];
+      if (position.board[t].colour == (side ^ 1)) push_entry(s, t, 0, MF_CAPTURE, capture_score(s, t));
+    }
+    return;
+  }
+  // Every step is written and kept unless it lands on an own piece: whether it
+  // takes, and so which flag and score it gets, is chosen without a branch.
+  if (cursor + count > StackEnd) return;
   for (int k = 0; k < count; ++k) {
     int t = steps[k];
     int c = position.board[t].colour;
-    if (c == side) continue;
-    if (c != NO_COLOUR) push_entry(s, t, 0, MF_CAPTURE, capture_score(s, t));
-    else if (!CapturesOnly) push_entry(s, t, 0, 0, quiet_score(s, t));
+    bool takes = c != NO_COLOUR;
+    cursor->move = pack_move(s, t, 0, takes ? MF_CAPTURE : 0);
+    cursor->score = takes ? capture_score(s, t) : quiet_score(s, t);
+    cursor += c != side;
   }
 }
 

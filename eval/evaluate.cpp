@@ -132,7 +132,7 @@ int evaluate() {
 
 // The sums and pawn sets as make_move would leave them, then evaluate()'s
 // arithmetic on them.
-int evaluate_after(Move m) {
+int evaluate_after(Move m, const int pawn_terms_here[2]) {
   install_weights_once();
   int flags = move_flags(m);
   if (flags & (MF_CASTLE | MF_EN_PASSANT)) return NOT_FORESEEN;
@@ -144,18 +144,23 @@ int evaluate_after(Move m) {
   const int32_t* lifted = SquareWeights[piece][side][from];
   const int32_t* landed = SquareWeights[moved][side][to];
   const int32_t* taken = SquareWeights[captured][other][to];
+  // Masks rather than branches: whether a pawn moves or a piece is taken is as
+  // good as random here.
+  const int32_t taken_mask = -static_cast<int32_t>(captured != EMPTY);
   for (int k = 0; k < WEIGHT_PLANES; ++k) {
     sums[side][k] = position.weight_sums[side][k] - lifted[k] + landed[k];
-    sums[other][k] = position.weight_sums[other][k] - (captured != EMPTY ? taken[k] : 0);
+    sums[other][k] = position.weight_sums[other][k] - (taken[k] & taken_mask);
   }
   if (sums[WHITE][MATERIAL] < ENDGAME_MATERIAL || sums[BLACK][MATERIAL] < ENDGAME_MATERIAL)
     return NOT_FORESEEN;
-  Bitboard pawns[2] = {pieces_of(PAWN, WHITE), pieces_of(PAWN, BLACK)};
-  if (piece == PAWN) pawns[side] ^= bit(from);
-  if (moved == PAWN) pawns[side] |= bit(to);
-  if (captured == PAWN) pawns[other] &= ~bit(to);
-  int pawn_terms[2];
-  pawn_structure_of(pawns[WHITE], pawns[BLACK], pawn_terms);
+  int pawn_terms[2] = {pawn_terms_here[WHITE], pawn_terms_here[BLACK]};
+  if (piece == PAWN || captured == PAWN) {
+    Bitboard pawns[2] = {pieces_of(PAWN, WHITE), pieces_of(PAWN, BLACK)};
+    pawns[side] ^= bit(from) & -static_cast<Bitboard>(piece == PAWN);
+    pawns[side] |= bit(to) & -static_cast<Bitboard>(moved == PAWN);
+    pawns[other] &= ~(bit(to) & -static_cast<Bitboard>(captured == PAWN));
+    pawn_structure_of(pawns[WHITE], pawns[BLACK], pawn_terms);
+  }
   int total[2];
   for (int c = WHITE; c <= BLACK; ++c)
     total[c] = sums[c][MATERIAL] + sums[c][PLACEMENT_MIDDLE] + pawn_terms[c];
