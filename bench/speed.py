@@ -101,6 +101,13 @@ def find(pattern, text):
     return match.group(1) if match else "?"
 
 
+def bare_copy(binary, directory):
+    os.mkdir(directory)
+    copy = os.path.join(directory, os.path.basename(binary))
+    shutil.copy2(binary, copy)
+    return copy
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--engine", default=os.path.join(ROOT, "build", "glimmerdrake"))
@@ -113,9 +120,14 @@ def main():
     if baseline and not os.access(baseline, os.X_OK):
         baseline = None
     stockfish, polyglot = find_tool("stockfish"), find_tool("polyglot")
+    installed, baseline_installed = engine, baseline
 
     rows = []
     with tempfile.TemporaryDirectory() as work:
+        # Copies, so that neither finds a settings file beside itself: both search
+        # with the default table and no book.
+        engine = bare_copy(engine, os.path.join(work, "ours"))
+        baseline = baseline and bare_copy(baseline, os.path.join(work, "baseline"))
         bench = b"bench\non\nexit\n"
         ours, peer = alternate(args.runs, lambda: run([engine], work, bench),
                                baseline and (lambda: run([baseline], work, bench)))
@@ -143,12 +155,13 @@ def main():
                                                      os.path.getsize(os.path.join(work, "ours.glw"))),
                          "%d-byte book" % os.path.getsize(os.path.join(work, "poly.bin")) if peer else ""))
 
-    ours, peer = alternate(args.runs, lambda: time_to_prompt([engine], ROOT),
-                           baseline and (lambda: time_to_prompt([baseline], ROOT)))
+    ours, peer = alternate(args.runs, lambda: time_to_prompt([installed], ROOT),
+                           baseline_installed and (lambda: time_to_prompt([baseline_installed], ROOT)))
     book = lambda r: "book %s" % ("loaded" if "loaded" in r[2] else "not loaded")
     rows.append(("start-up to first prompt", ours, peer, "baseline", book(ours),
                  book(peer) if peer else ""))
 
+    engine, baseline = installed, baseline_installed
     print("engine:   %s\nbaseline: %s\npgn:      %s, %d bytes\nbest of %d runs each, alternating; ratio = ours / peer\n"
           % (engine, baseline or "missing (--baseline PATH)", os.path.basename(pgn),
              os.path.getsize(pgn), args.runs))
