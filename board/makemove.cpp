@@ -119,6 +119,9 @@ constexpr KingGuard TestEveryMove{};
 }  // namespace
 
 KingGuard king_guard() {
+  // A move the guard passes is taken as legal without being made, so it must be
+  // one make_move can make: not when the history has no room left.
+  if (position.history_count < 0 || position.history_count + 1 >= HISTORY_SIZE) return TestEveryMove;
   int side = position.side_to_move;
   Bitboard kings = pieces_of(KING, side);
   if (kings == 0) return TestEveryMove;

@@ -307,3 +307,20 @@ TEST_F(SearchTest, SoftLimitStartsNoNewIteration) {
   EXPECT_EQ(lines.size(), 1u);
   EXPECT_EQ(move_to_text(last_result.move), lines.at(0).pv.at(0));
 }
+
+// With the history all but full, make_move refuses the moves that would overrun it;
+// the search must then treat them as not played, never take back what it did not make.
+TEST_F(SearchTest, AlmostFullHistoryLeavesThePositionWhole) {
+  for (int room : {1, 2, 3, 6}) {
+    set_benchmark_position();
+    position.history_count = HISTORY_SIZE - room;
+    position.history_floor = position.history_count;
+    HashKey key = position.position_key;
+    think(3);
+    EXPECT_EQ(search_ply, 0) << room;
+    EXPECT_EQ(position.history_count, HISTORY_SIZE - room) << room;
+    EXPECT_EQ(position.position_key, key) << room;
+    EXPECT_TRUE(derived_state_consistent()) << room;
+  }
+  new_game();
+}
