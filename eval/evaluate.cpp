@@ -132,7 +132,7 @@ int evaluate() {
 
 // The sums and pawn sets as make_move would leave them, then evaluate()'s
 // arithmetic on them.
-int evaluate_after(Move m, const int pawn_terms_here[2]) {
+int evaluate_after(Move m) {
   install_weights_once();
   int flags = move_flags(m);
   if (flags & (MF_CASTLE | MF_EN_PASSANT)) return NOT_FORESEEN;
@@ -153,14 +153,12 @@ int evaluate_after(Move m, const int pawn_terms_here[2]) {
   }
   if (sums[WHITE][MATERIAL] < ENDGAME_MATERIAL || sums[BLACK][MATERIAL] < ENDGAME_MATERIAL)
     return NOT_FORESEEN;
-  int pawn_terms[2] = {pawn_terms_here[WHITE], pawn_terms_here[BLACK]};
-  if (piece == PAWN || captured == PAWN) {
-    Bitboard pawns[2] = {pieces_of(PAWN, WHITE), pieces_of(PAWN, BLACK)};
-    pawns[side] ^= bit(from) & -static_cast<Bitboard>(piece == PAWN);
-    pawns[side] |= bit(to) & -static_cast<Bitboard>(moved == PAWN);
-    pawns[other] &= ~(bit(to) & -static_cast<Bitboard>(captured == PAWN));
-    pawn_structure_of(pawns[WHITE], pawns[BLACK], pawn_terms);
-  }
+  Bitboard pawns[2] = {pieces_of(PAWN, WHITE), pieces_of(PAWN, BLACK)};
+  pawns[side] ^= bit(from) & -static_cast<Bitboard>(piece == PAWN);
+  pawns[side] |= bit(to) & -static_cast<Bitboard>(moved == PAWN);
+  pawns[other] &= ~(bit(to) & -static_cast<Bitboard>(captured == PAWN));
+  int pawn_terms[2];
+  pawn_structure_of(pawns[WHITE], pawns[BLACK], pawn_terms);
   int total[2];
   for (int c = WHITE; c <= BLACK; ++c)
     total[c] = sums[c][MATERIAL] + sums[c][PLACEMENT_MIDDLE] + pawn_terms[c];

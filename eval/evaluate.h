@@ -12,10 +12,8 @@ int evaluate();
 // What evaluate() would give after m (a legal move of the side to move, as
 // generated) with the opponent to move, worked out without making m; NOT_FORESEEN
 // where that takes the board after the move: castling, en passant, or an endgame,
-// whose king-safety term looks at the squares around the kings. `pawn_terms_here`
-// are the pawn-structure terms of the position in play (pawn_structure's), which
-// stand for a move that moves, takes and makes no pawn.
+// whose king-safety term looks at the squares around the kings.
 constexpr int NOT_FORESEEN = -1000000000;
-int evaluate_after(board::Move m, const int pawn_terms_here[2]);
+int evaluate_after(board::Move m);
 
 }  // namespace eval

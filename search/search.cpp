@@ -5,7 +5,6 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "eval/evaluate.h"
-#include "eval/pawns.h"
 #include "search/limits.h"
 #include "search/tt.h"
 
@@ -67,26 +66,14 @@ void swap_entries(int a, int b) {
   move_stack[b] = tmp;
 }
 
-// What the search knows of the position in play when it looks at a reply without
-// making it: the king guard and the pawn terms.
-struct Here {
-  KingGuard guard;
-  int pawn_terms[2];
-};
-Here here_now(const KingGuard& guard) {
-  Here h{guard, {0, 0}};
-  eval::pawn_structure(h.pawn_terms);
-  return h;
-}
-
-int quiescence_after(Move m, const Here& here, int alpha, int beta, int qdepth);
+int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qdepth);
 int quiescence_from(int e, int alpha, int beta, int qdepth);
 
 // The reply m of a depth-1 node, legal by the guard, searched as make_move and
 // search(0) would search it, except that the move is made only when the leaf's
 // table probe misses and its static value cannot be foreseen or falls short of beta.
 // `key` is the key after m.
-int leaf_after(Move m, HashKey key, const Here& here, int alpha, int beta) {
+int leaf_after(Move m, HashKey key, const KingGuard& guard, int alpha, int beta) {
   int ply = search_ply + 1;
   pv_end[ply] = ply;
   ++ab_nodes;
@@ -95,7 +82,7 @@ int leaf_after(Move m, HashKey key, const Here& here, int alpha, int beta) {
   int stamp = position.history_count + 1;
   int v = tt_probe_key(key, stamp, alpha, beta);
   if (v != TT_MISS) return v;
-  v = quiescence_after(m, here, alpha, beta, QUIESCENCE_PLIES);
+  v = quiescence_after(m, guard, alpha, beta, QUIESCENCE_PLIES);
   if (abort_search) return 0;
   tt_store_key(key, 0, stamp, v, TT_EXACT);
   return v;
@@ -104,10 +91,10 @@ int leaf_after(Move m, HashKey key, const Here& here, int alpha, int beta) {
 // quiescence_search of the position after m, a move the guard shows legal: the
 // node's count, poll, static value and stand-pat test come first, and the move is
 // made only if its captures must be searched.
-int quiescence_after(Move m, const Here& here, int alpha, int beta, int qdepth) {
-  int e = eval::evaluate_after(m, here.pawn_terms);
+int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qdepth) {
+  int e = eval::evaluate_after(m);
   if (e == eval::NOT_FORESEEN) {
-    play(m, here.guard);
+    play(m, guard);
     int v = quiescence_search(alpha, beta, qdepth);
     take_back();
     return v;
@@ -119,7 +106,7 @@ int quiescence_after(Move m, const Here& here, int alpha, int beta, int qdepth) 
   if (qdepth < 1 || ply > LAST_GENERATING_PLY) return e;
   if (ply > max_q_ply) max_q_ply = ply;
   if (e >= beta) return beta;
-  play(m, here.guard);
+  play(m, guard);
   int v = quiescence_from(e, alpha, beta, qdepth);
   take_back();
   return v;
@@ -166,7 +153,6 @@ int search(int depth, int alpha, int beta) {
   generate_moves(ply, HistoryTable);
   if (on_pv_path) boost_pv_move();
   const KingGuard guard = king_guard();
-  const Here here = depth == 1 ? here_now(guard) : Here{guard, {0, 0}};
 
   bool legal_found = false;
   // At depth 1 every reply is a leaf that probes the table first. Nothing reorders
@@ -191,7 +177,7 @@ int search(int depth, int alpha, int beta) {
     Move m = move_stack[i].move;
     int v;
     if (depth == 1 && !king_test_needed(guard, m)) {
-      v = -leaf_after(m, key, here, -beta, -alpha);
+      v = -leaf_after(m, key, guard, -beta, -alpha);
     } else {
       if (!play(m, guard)) continue;
       v = -search(depth - 1, -beta, -alpha);
@@ -232,7 +218,6 @@ int quiescence_from(int e, int alpha, int beta, int qdepth) {
   generate_captures(ply);
   if (ply_begin[ply] == ply_end[ply]) return alpha;
   const KingGuard guard = king_guard();
-  const Here here = here_now(guard);
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
     pick_move(i);
     Move m = move_stack[i].move;
@@ -244,7 +229,7 @@ int quiescence_from(int e, int alpha, int beta, int qdepth) {
       take_back();
     } else {
       if (search_ply + 1 > max_q_ply) max_q_ply = search_ply + 1;
-      v = -quiescence_after(m, here, -beta, -alpha, qdepth - 1);
+      v = -quiescence_after(m, guard, -beta, -alpha, qdepth - 1);
     }
     if (abort_search) return 0;
     if (v >= beta) return beta;

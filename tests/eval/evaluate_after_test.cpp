@@ -4,7 +4,6 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "eval/evaluate.h"
-#include "eval/pawns.h"
 #include "support/engine_fixture.h"
 
 using namespace board;
@@ -23,9 +22,7 @@ void walk(int depth, Tally& tally, int ply = 0) {
   generate_moves(ply);
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
     Move m = move_stack[i].move;
-    int here[2];
-    pawn_structure(here);
-    int foreseen = evaluate_after(m, here);
+    int foreseen = evaluate_after(m);
     if (make_move(m) == 0) continue;
     if (foreseen == NOT_FORESEEN) {
       ++tally.not_foreseen;
