@@ -55,7 +55,7 @@ Bitboard pinned_pieces(Square k, int side) {
   Bitboard occ = occupied(), own = position.by_colour[side], them = position.by_colour[side ^ 1];
   Bitboard straight = (position.by_piece[ROOK] | position.by_piece[QUEEN]) & them;
   Bitboard diagonal = (position.by_piece[BISHOP] | position.by_piece[QUEEN]) & them;
-  Bitboard snipers = (rook_attacks(k, 0) & straight) | (bishop_attacks(k, 0) & diagonal);
+  Bitboard snipers = (AttackTables.open_lines[0][k] & straight) | (AttackTables.open_lines[1][k] & diagonal);
   Bitboard pinned = 0;
   while (snipers) {
     Square s = pop_lsb(snipers);

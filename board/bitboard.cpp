@@ -133,6 +133,9 @@ void init_bitboards() {
       }
       AttackTables.ray[d][s] = line;
     }
+    AttackTables.open_lines[0][s] = AttackTables.open_lines[1][s] = 0;
+    for (int d = 0; d < LINE_DIRECTIONS; ++d)
+      AttackTables.open_lines[d < 4 ? 0 : 1][s] |= AttackTables.ray[d][s];
     for (Square t = 0; t < 64; ++t) AttackTables.line_direction[s][t] = -1;
     for (int d = 0; d < LINE_DIRECTIONS; ++d)
       for (Bitboard line = AttackTables.ray[d][s]; line;)
