@@ -15,19 +15,6 @@ bool pawn_hits(Square from, int colour, int target) {
   return (f != 0 && from - 9 == target) || (f != 7 && from - 7 == target);
 }
 
-// Walk the rays of the piece on `from`; the target test comes before the blocker
-// test, so an occupied target is reached and an empty one passed through.
-bool ray_hits(int piece, Square from, int target) {
-  for (int d = 0; d < DirectionCount[piece]; ++d) {
-    for (int k = 0; k < 7; ++k) {
-      int t = ray(piece, from, d, k);
-      if (t == target) return true;
-      if (t == RAY_END || !is_empty(t)) break;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 // A piece on i attacks t exactly when the same kind of piece on t would reach i,
@@ -83,7 +70,12 @@ int piece_attacks_square(int from, int to) {
   if (sq.colour == position.board[to].colour) return 0;
   if (sq.piece == PAWN) return pawn_hits(from, sq.colour, to) ? 1 : 0;
   if (sq.piece < KNIGHT || sq.piece > KING) return 0;
-  return ray_hits(sq.piece, from, to) ? 1 : 0;
+  // The sets reach along each line up to and including its first occupied square,
+  // as a walk of the piece's rays does.
+  Bitboard occ = occupied(), reach = AttackTables.leaper[sq.piece][from];
+  if (sq.piece == ROOK || sq.piece == QUEEN) reach |= rook_attacks(from, occ);
+  if (sq.piece == BISHOP || sq.piece == QUEEN) reach |= bishop_attacks(from, occ);
+  return (reach & bit(to)) != 0 ? 1 : 0;
 }
 
 }  // namespace board

@@ -132,9 +132,9 @@ void piece_move(const Target& dest, char out[]) {
   Filter filter = filter_of(dest.prefix);
   Square to = dest.square(), chosen = NO_SQUARE;
   bool first_tested = false;
-  for (Square s = 0; s < 64; ++s) {
-    if (!holds(s, piece, position.side_to_move) || !filter.admits(s) || !piece_attacks_square(s, to))
-      continue;
+  for (Bitboard own = pieces_of(piece, position.side_to_move); own;) {
+    Square s = pop_lsb(own);  // square order, as the candidates are ranked
+    if (!filter.admits(s) || !piece_attacks_square(s, to)) continue;
     if (chosen == NO_SQUARE) {
       chosen = s;  // a lone candidate needs no legality test
       continue;

@@ -18,25 +18,37 @@ using testing_support::set_position;
 
 namespace {
 
-// The attack test as a scan of every attacker's rays, the way the rules state it.
+// Whether the piece on i reaches target, by a walk of its rays: the rules as stated.
+bool reaches_by_scan(Square i, Square target) {
+  const BoardSquare& sq = position.board[i];
+  if (sq.piece == PAWN) {
+    int f = file_of(i);
+    if (sq.colour == WHITE) return (f != 0 && i + 7 == target) || (f != 7 && i + 9 == target);
+    return (f != 0 && i - 9 == target) || (f != 7 && i - 7 == target);
+  }
+  for (int d = 0; d < DirectionCount[sq.piece]; ++d)
+    for (int k = 0; k < 7; ++k) {
+      int t = ray(sq.piece, i, d, k);
+      if (t == target) return true;
+      if (t == RAY_END || !is_empty(t)) break;
+    }
+  return false;
+}
+
+// The attack test as a scan of every attacker's rays.
 int attacked_by_scan(Square target, int colour) {
   for (Square i = 0; i < 64; ++i) {
     const BoardSquare& sq = position.board[i];
-    if (sq.colour != colour || sq.piece == EMPTY) continue;
-    if (sq.piece == PAWN) {
-      int f = file_of(i);
-      if (colour == WHITE && ((f != 0 && i + 7 == target) || (f != 7 && i + 9 == target))) return 1;
-      if (colour == BLACK && ((f != 0 && i - 9 == target) || (f != 7 && i - 7 == target))) return 1;
-      continue;
-    }
-    for (int d = 0; d < DirectionCount[sq.piece]; ++d)
-      for (int k = 0; k < 7; ++k) {
-        int t = ray(sq.piece, i, d, k);
-        if (t == target) return 1;
-        if (t == RAY_END || !is_empty(t)) break;
-      }
+    if (sq.colour == colour && sq.piece != EMPTY && reaches_by_scan(i, target)) return 1;
   }
   return 0;
+}
+
+// piece_attacks_square, which also refuses a target of the mover's own colour.
+int piece_attacks_by_scan(Square from, Square to) {
+  const BoardSquare& sq = position.board[from];
+  if (sq.piece == EMPTY || sq.colour == position.board[to].colour) return 0;
+  return reaches_by_scan(from, to) ? 1 : 0;
 }
 
 // Every make and unmake of a legal move tree keeps the sets and the key exact, the
@@ -157,5 +169,32 @@ TEST_F(DerivedStateTest, AttackSetsMatchTheScanInOddPositions) {
     for (Square s = 0; s < 64; ++s)
       for (int c = WHITE; c <= BLACK; ++c)
         EXPECT_EQ(square_attacked(s, c), attacked_by_scan(s, c)) << fen << " " << s;
+  }
+}
+
+// Every piece against every square, in positions full of blocked and open lines and
+// in each position one move on.
+TEST_F(DerivedStateTest, PieceReachMatchesTheRayWalk) {
+  const char* fens[] = {
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+      "P6P/8/8/8/8/8/8/p6p w - - 0 1",
+  };
+  auto check_all = [](const char* fen) {
+    for (Square from = 0; from < 64; ++from)
+      for (Square to = 0; to < 64; ++to)
+        ASSERT_EQ(piece_attacks_square(from, to), piece_attacks_by_scan(from, to))
+            << fen << " " << from << "-" << to;
+  };
+  for (const char* fen : fens) {
+    set_position(fen);
+    check_all(fen);
+    generate_moves(0);
+    for (int i = ply_begin[0]; i < ply_end[0]; ++i) {
+      if (make_move(move_stack[i].move) == 0) continue;
+      check_all(fen);
+      unmake_move();
+    }
   }
 }
