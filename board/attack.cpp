@@ -70,12 +70,7 @@ int piece_attacks_square(int from, int to) {
   if (sq.colour == position.board[to].colour) return 0;
   if (sq.piece == PAWN) return pawn_hits(from, sq.colour, to) ? 1 : 0;
   if (sq.piece < KNIGHT || sq.piece > KING) return 0;
-  // The sets reach along each line up to and including its first occupied square,
-  // as a walk of the piece's rays does.
-  Bitboard occ = occupied(), reach = AttackTables.leaper[sq.piece][from];
-  if (sq.piece == ROOK || sq.piece == QUEEN) reach |= rook_attacks(from, occ);
-  if (sq.piece == BISHOP || sq.piece == QUEEN) reach |= bishop_attacks(from, occ);
-  return (reach & bit(to)) != 0 ? 1 : 0;
+  return (piece_reach(sq.piece, from, occupied()) & bit(to)) != 0 ? 1 : 0;
 }
 
 }  // namespace board

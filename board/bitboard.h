@@ -73,6 +73,16 @@ inline Bitboard bishop_attacks(Square s, Bitboard occupied) {
   return m.attacks[((occupied & m.mask) * m.factor) >> m.shift];
 }
 
+// Every square a piece of that kind (KNIGHT..KING) on s reaches over that occupancy,
+// each line up to and including its first occupied square. Chosen by masks, not
+// branches: callers ask for pieces of every kind in turn.
+inline Bitboard piece_reach(int piece, Square s, Bitboard occupied) {
+  Bitboard straight = -static_cast<Bitboard>(piece == ROOK || piece == QUEEN);
+  Bitboard diagonal = -static_cast<Bitboard>(piece == BISHOP || piece == QUEEN);
+  return AttackTables.leaper[piece & 7][s] | (rook_attacks(s, occupied) & straight) |
+         (bishop_attacks(s, occupied) & diagonal);
+}
+
 // Squares reached from s along direction d up to and including the first occupied one.
 inline Bitboard line_attacks(int d, Square s, Bitboard occupied) {
   Bitboard ray = AttackTables.ray[d][s];

@@ -52,6 +52,9 @@ bool castling_allowed(const CastleRule* r, int side) {
 
 Square en_passant_victim(Square to, int side) { return side == WHITE ? to - 8 : to + 8; }
 
+// Whether the history can take one more record, as every move made needs.
+bool history_has_room() { return position.history_count >= 0 && position.history_count < HISTORY_SIZE; }
+
 // The rarer kinds of move, each checked against the board before anything changes.
 bool special_move_playable(Move m, int side) {
   int from = from_square(m), to = to_square(m), flags = move_flags(m);
@@ -121,7 +124,7 @@ constexpr KingGuard TestEveryMove{};
 KingGuard king_guard() {
   // A move the guard passes is taken as legal without being made, so it must be
   // one make_move can make: not when the history has no room left.
-  if (position.history_count < 0 || position.history_count + 1 >= HISTORY_SIZE) return TestEveryMove;
+  if (!history_has_room()) return TestEveryMove;
   int side = position.side_to_move;
   Bitboard kings = pieces_of(KING, side);
   if (kings == 0) return TestEveryMove;
@@ -133,7 +136,7 @@ KingGuard king_guard() {
 int make_move(Move m) { return make_move(m, TestEveryMove); }
 
 int make_move(Move m, const KingGuard& guard) {
-  if (position.history_count < 0 || position.history_count >= HISTORY_SIZE) return 0;
+  if (!history_has_room()) return 0;
   int side = position.side_to_move, other = side ^ 1;
   if (!playable(m, side)) return 0;
   int from = from_square(m), to = to_square(m), flags = move_flags(m);
@@ -213,19 +216,17 @@ int repetition_count() {
 
 int move_is_legal(Move m, const KingGuard& guard) {
   if (king_test_needed(guard, m)) return move_is_legal(m);
-  return position.history_count >= 0 && position.history_count < HISTORY_SIZE &&
-         playable(m, position.side_to_move);
+  return history_has_room() && playable(m, position.side_to_move);
 }
 
 int move_is_legal(Move m) {
-  if (position.history_count < 0 || position.history_count >= HISTORY_SIZE) return 0;
-  if (!playable(m, position.side_to_move)) return 0;
+  if (!history_has_room() || !playable(m, position.side_to_move)) return 0;
   int flags = move_flags(m);
   if (flags & MF_CASTLE) return try_move(m);
   int from = from_square(m), to = to_square(m);
   int side = position.side_to_move;
   Bitboard vacated = bit(from);
-  if (flags & MF_EN_PASSANT) vacated |= bit(side == WHITE ? to - 8 : to + 8);
+  if (flags & MF_EN_PASSANT) vacated |= bit(en_passant_victim(to, side));
   Bitboard own = (position.by_colour[side] & ~vacated) | bit(to);
   Bitboard them = position.by_colour[side ^ 1] & ~vacated & ~bit(to);
   Bitboard kings = pieces_of(KING, side);

@@ -1,4 +1,4 @@
-// Move generation: pawns by square arithmetic with file tests, pieces by ray walks.
+// Move generation: pawns by square arithmetic with file tests, pieces from their attack sets.
 #include "board/movegen.h"
 
 #include "board/position.h"
@@ -178,14 +178,9 @@ void piece_moves(Bitboard pieces) {
 void piece_captures(Bitboard pieces) {
   int side = position.side_to_move;
   Bitboard occ = occupied(), enemy = position.by_colour[side ^ 1];
-  Bitboard straight = position.by_piece[ROOK] | position.by_piece[QUEEN];
-  Bitboard diagonal = position.by_piece[BISHOP] | position.by_piece[QUEEN];
   while (pieces) {
     Square s = pop_lsb(pieces);
-    int piece = position.board[s].piece;
-    Bitboard reach = AttackTables.leaper[piece & 7][s] | (rook_attacks(s, occ) & -((straight >> s) & 1)) |
-                     (bishop_attacks(s, occ) & -((diagonal >> s) & 1));
-    Bitboard hits = reach & enemy;
+    Bitboard hits = piece_reach(position.board[s].piece, s, occ) & enemy;
     if (hits == 0) continue;
     if ((hits & (hits - 1)) == 0) {
       Square t = lsb(hits);

@@ -50,11 +50,11 @@ struct Position {
   // history_count a value); undo and the repetition walk stop here.
   int32_t history_floor;
   HashKey position_key;
-  // Derived from `board`, kept in step by set_square: a square is in the sets
-  // exactly when it holds a piece (PAWN..KING) of WHITE or BLACK.
+  // Derived from `board`, kept in step by set_square, put_piece and remove_piece: a
+  // square is in the sets exactly when it holds a piece (PAWN..KING) of WHITE or BLACK.
   Bitboard by_colour[2];
   Bitboard by_piece[8];  // by PieceCode; entry EMPTY stays 0
-  // Per colour, the SquareWeights of its pieces summed by plane, kept by set_square.
+  // Per colour, the SquareWeights of its pieces summed by plane, kept with the sets.
   int32_t weight_sums[2][WEIGHT_PLANES];
   UndoRecord history[HISTORY_SIZE];
 };

@@ -94,10 +94,6 @@ constexpr WeightTables Weights = [] {
   return t;
 }();
 
-}  // namespace
-
-namespace {
-
 void install_weights_once() {
   static const bool installed = [] {
     install_square_weights(Weights.w);

@@ -25,18 +25,42 @@ namespace {
 // Moves can be generated at ply p only while p + 1 < MAX_PLY; deeper nodes are leaves.
 constexpr int LAST_GENERATING_PLY = MAX_PLY - 2;
 
-int leaf_value(int alpha, int beta) {
-  int v = tt_probe(position.history_count, alpha, beta);
-  if (v == TT_MISS) {
-    v = quiescence_search(alpha, beta, QUIESCENCE_PLIES);
-    if (abort_search) return 0;
-    tt_store(0, position.history_count, v, TT_EXACT);
-  }
+// The steps every alpha-beta node takes first, here or one ply down: false when the
+// search is being abandoned.
+bool enter_node(int ply) {
+  pv_end[ply] = ply;
+  ++ab_nodes;
+  poll_limits();
+  return !abort_search;
+}
+
+// A leaf: the table's value for the position of that key and stamp, else the
+// quiescence value `quiesce` gives, which the table then keeps.
+template <typename Quiesce>
+int leaf_value(HashKey key, int stamp, int alpha, int beta, Quiesce quiesce) {
+  int v = tt_probe_key(key, stamp, alpha, beta);
+  if (v != TT_MISS) return v;
+  v = quiesce();
+  if (abort_search) return 0;
+  tt_store_key(key, 0, stamp, v, TT_EXACT);
   return v;
 }
 
+// The steps of a quiescence node at `ply` between its static value e and its
+// captures: true, with the node's value, when they decide it.
+bool decided_before_captures(int ply, int e, int beta, int qdepth, int& value) {
+  if (qdepth < 1 || ply > LAST_GENERATING_PLY) {
+    value = e;
+    return true;
+  }
+  if (ply > max_q_ply) max_q_ply = ply;
+  if (e < beta) return false;
+  value = beta;
+  return true;
+}
+
 // make_move with the ply counter kept in step; false for an illegal move.
-bool play(Move m, const KingGuard& guard = KingGuard{}) {
+bool play(Move m, const KingGuard& guard) {
   if (make_move(m, guard) == 0) return false;
   ++search_ply;
   return true;
@@ -74,18 +98,9 @@ int quiescence_from(int e, int alpha, int beta, int qdepth);
 // table probe misses and its static value cannot be foreseen or falls short of beta.
 // `key` is the key after m.
 int leaf_after(Move m, HashKey key, const KingGuard& guard, int alpha, int beta) {
-  int ply = search_ply + 1;
-  pv_end[ply] = ply;
-  ++ab_nodes;
-  poll_limits();
-  if (abort_search) return 0;
-  int stamp = position.history_count + 1;
-  int v = tt_probe_key(key, stamp, alpha, beta);
-  if (v != TT_MISS) return v;
-  v = quiescence_after(m, guard, alpha, beta, QUIESCENCE_PLIES);
-  if (abort_search) return 0;
-  tt_store_key(key, 0, stamp, v, TT_EXACT);
-  return v;
+  if (!enter_node(search_ply + 1)) return 0;
+  return leaf_value(key, position.history_count + 1, alpha, beta,
+                    [&] { return quiescence_after(m, guard, alpha, beta, QUIESCENCE_PLIES); });
 }
 
 // quiescence_search of the position after m, a move the guard shows legal: the
@@ -102,12 +117,10 @@ int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qd
   ++q_nodes;
   poll_limits();
   if (abort_search) return 0;
-  int ply = search_ply + 1;
-  if (qdepth < 1 || ply > LAST_GENERATING_PLY) return e;
-  if (ply > max_q_ply) max_q_ply = ply;
-  if (e >= beta) return beta;
+  int v;
+  if (decided_before_captures(search_ply + 1, e, beta, qdepth, v)) return v;
   play(m, guard);
-  int v = quiescence_from(e, alpha, beta, qdepth);
+  v = quiescence_from(e, alpha, beta, qdepth);
   take_back();
   return v;
 }
@@ -142,12 +155,11 @@ void boost_pv_move() {
 
 int search(int depth, int alpha, int beta) {
   int ply = search_ply;
-  pv_end[ply] = ply;
-  ++ab_nodes;
-  poll_limits();
-  if (abort_search) return 0;
+  if (!enter_node(ply)) return 0;
 
-  if (depth < 1 || ply > LAST_GENERATING_PLY) return leaf_value(alpha, beta);
+  if (depth < 1 || ply > LAST_GENERATING_PLY)
+    return leaf_value(position.position_key, position.history_count, alpha, beta,
+                      [&] { return quiescence_search(alpha, beta, QUIESCENCE_PLIES); });
   if (ply != 0 && repetition_count() != 0) return 0;
 
   generate_moves(ply, HistoryTable);
@@ -202,10 +214,8 @@ int quiescence_search(int alpha, int beta, int qdepth) {
   poll_limits();
   if (abort_search) return 0;
   int e = eval::evaluate();
-  int ply = search_ply;
-  if (qdepth < 1 || ply > LAST_GENERATING_PLY) return e;
-  if (ply > max_q_ply) max_q_ply = ply;
-  if (e >= beta) return beta;
+  int v;
+  if (decided_before_captures(search_ply, e, beta, qdepth, v)) return v;
   return quiescence_from(e, alpha, beta, qdepth);
 }
 

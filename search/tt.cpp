@@ -105,8 +105,6 @@ void tt_store_key(uint64_t key, int move, int stamp, int value, int bound) {
       TTEntry{static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32), stamp, bound, value, move};
 }
 
-void tt_prefetch() { tt_prefetch_key(board::position.position_key); }
-
 void tt_prefetch_key(uint64_t key) {
   if (table != nullptr) __builtin_prefetch(&slot_for(key));
 }

@@ -59,9 +59,8 @@ void tt_cap_resize(int megabytes);
 void tt_release();
 void tt_clear();
 void tt_store(int move, int stamp, int value, int bound);
-// Starts loading the current position's slot, for a probe that follows shortly.
-void tt_prefetch();
-// The same for a position the search is about to reach.
+// Starts loading the slot of a position the search is about to reach, for a probe
+// that follows shortly.
 void tt_prefetch_key(uint64_t key);
 int tt_probe(int stamp, int alpha, int beta);
 // tt_probe and tt_store for the position of that key: one the search reaches

@@ -15,15 +15,12 @@
 
 using namespace protocol;
 using testing_support::capture_stdout;
+using testing_support::lines_of;
+using testing_support::starts;
 
 namespace {
 
-class UciTest : public testing_support::EngineTest {
- protected:
-  void TearDown() override {
-    if (search::tt_megabytes != 4) search::tt_resize(4);
-  }
-};
+class UciTest : public testing_support::ProtocolTest {};
 
 // Output after the identification block the loop opens with. The input is all
 // there before the loop starts, as in a pipe written at once.
@@ -33,16 +30,6 @@ std::string session(const std::string& text) {
   size_t ok = out.find("uciok\n");
   return ok == std::string::npos ? out : out.substr(ok + 6);
 }
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t begin = 0;
-  for (size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1)
-    lines.push_back(text.substr(begin, end - begin));
-  return lines;
-}
-
-bool starts(const std::string& line, const std::string& prefix) { return line.rfind(prefix, 0) == 0; }
 
 // The move of the bestmove line, checked legal in the position in play.
 bool legal_best_move(const std::string& out) {

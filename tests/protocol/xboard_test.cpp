@@ -15,15 +15,12 @@
 
 using namespace protocol;
 using testing_support::capture_stdout;
+using testing_support::lines_of;
+using testing_support::starts;
 
 namespace {
 
-class XboardTest : public testing_support::EngineTest {
- protected:
-  void TearDown() override {
-    if (search::tt_megabytes != 4) search::tt_resize(4);
-  }
-};
+class XboardTest : public testing_support::ProtocolTest {};
 
 // The input is all there before the loop starts, as in a pipe written at once.
 std::string session(const std::string& text) {
@@ -31,16 +28,6 @@ std::string session(const std::string& text) {
   std::string out = capture_stdout([&] { xboard_loop(source); });
   return out.substr(out.empty() ? 0 : 1);  // the loop's opening line end
 }
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t begin = 0;
-  for (size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1)
-    lines.push_back(text.substr(begin, end - begin));
-  return lines;
-}
-
-bool starts(const std::string& line, const std::string& prefix) { return line.rfind(prefix, 0) == 0; }
 
 const char* MIDDLEGAME = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
 

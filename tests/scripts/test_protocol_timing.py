@@ -62,6 +62,13 @@ class Engine:
         return self.p.wait(timeout=30)
 
 
+def answered(e, line, reply, label):
+    """Sends line and checks that a line starting with reply follows within ANSWER_MS."""
+    sent = e.send(line)
+    t, got = e.wait_for(reply)
+    check(t - sent < ANSWER_MS / 1000, "%s answered with %r in %.1f ms" % (label, got, (t - sent) * 1000))
+
+
 def xboard_session(engine, work):
     e = Engine(engine, work, "xboard")
     e.send("protover 2")
@@ -87,12 +94,8 @@ def main():
         e.send("st 1000")
         e.send("go")
         e.wait_for("3 ")
-        sent = e.send("ping 9")
-        t, _ = e.wait_for("pong 9")
-        check(t - sent < ANSWER_MS / 1000, "xboard ping during a search answered in %.1f ms" % ((t - sent) * 1000))
-        sent = e.send("?")
-        t, line = e.wait_for("move ")
-        check(t - sent < ANSWER_MS / 1000, "xboard ? answered with %r in %.1f ms" % (line, (t - sent) * 1000))
+        answered(e, "ping 9", "pong 9", "xboard ping during a search")
+        answered(e, "?", "move ", "xboard ?")
         e.send("go")  # the engine plays the other side now, as long as before
         e.wait_for("3 ")
         sent = e.send("quit")
@@ -116,12 +119,8 @@ def main():
         e = uci_session(engine, work)
         e.send("go infinite")
         e.wait_for("info depth 3 ")
-        sent = e.send("isready")
-        t, _ = e.wait_for("readyok")
-        check(t - sent < ANSWER_MS / 1000, "uci isready during a search answered in %.1f ms" % ((t - sent) * 1000))
-        sent = e.send("stop")
-        t, line = e.wait_for("bestmove ")
-        check(t - sent < ANSWER_MS / 1000, "uci stop answered with %r in %.1f ms" % (line, (t - sent) * 1000))
+        answered(e, "isready", "readyok", "uci isready during a search")
+        answered(e, "stop", "bestmove ", "uci stop")
         for go, low, high in (("go movetime 2000", 1.0, 2.0),
                               ("go wtime 60000 btime 60000 winc 0 binc 0 movestogo 40", 0.3, 6.0)):
             sent = e.send(go)

@@ -7,8 +7,28 @@
 #include <vector>
 
 #include "protocol/input.h"
+#include "search/tt.h"
+#include "support/engine_fixture.h"
 
 namespace testing_support {
+
+// A protocol loop may resize the table; each test leaves it at its usual 4 MB.
+class ProtocolTest : public EngineTest {
+ protected:
+  void TearDown() override {
+    if (search::tt_megabytes != 4) search::tt_resize(4);
+  }
+};
+
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t begin = 0;
+  for (size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1)
+    lines.push_back(text.substr(begin, end - begin));
+  return lines;
+}
+
+inline bool starts(const std::string& line, const std::string& prefix) { return line.rfind(prefix, 0) == 0; }
 
 class ScriptedInput : public protocol::ByteSource {
  public:
