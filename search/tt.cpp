@@ -8,6 +8,8 @@
 
 namespace search {
 
+static_assert(board::HISTORY_SIZE + 1 <= INT16_MAX, "a stamp is a history count, held in 16 bits");
+
 int tt_entries = 0;
 int tt_megabytes = 0;
 int tt_peeks = 0, tt_hits = 0, tt_misses = 0;
@@ -23,6 +25,8 @@ TTEntry& slot_for(uint64_t key) { return table[slot_of(key)]; }
 
 }  // namespace
 
+// The count is what 24 bytes an entry gave: it decides which keys share a slot,
+// and so what the search sees, and it is printed. An entry now takes 16.
 int tt_entries_for(int megabytes) {
   if (megabytes < 1) return 0;
   double entries = static_cast<double>(megabytes) * 1000000.0 * (1.0 / 24.0);
@@ -99,10 +103,10 @@ void tt_store(int move, int stamp, int value, int bound) {
   tt_store_key(board::position.position_key, move, stamp, value, bound);
 }
 
-void tt_store_key(uint64_t key, int move, int stamp, int value, int bound) {
+// The move is not kept: nothing reads it.
+void tt_store_key(uint64_t key, int /*move*/, int stamp, int value, int bound) {
   if (table == nullptr) return;
-  slot_for(key) =
-      TTEntry{static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32), stamp, bound, value, move};
+  slot_for(key) = TTEntry{key, value, static_cast<int16_t>(stamp), static_cast<int8_t>(bound), 0};
 }
 
 void tt_prefetch_key(uint64_t key) {
@@ -118,8 +122,7 @@ int tt_probe_key(uint64_t key, int stamp, int alpha, int beta) {
   ++tt_hits;
   if (table != nullptr) {
     const TTEntry& e = slot_for(key);
-    if (e.key_low == static_cast<uint32_t>(key) && e.key_high == static_cast<uint32_t>(key >> 32) &&
-        e.stamp >= stamp) {
+    if (e.key == key && e.stamp >= stamp) {
       if (e.bound == TT_EXACT) return e.value;
       if (e.bound == TT_UPPER && e.value <= alpha) return alpha;
       if (e.bound == TT_LOWER && e.value >= beta) return beta;
@@ -145,7 +148,7 @@ void tt_print_occupancy() {
   for (int j = lo; j < hi; ++j) {
     for (int i = 0; i < tt_entries; ++i) {
       const TTEntry& e = table[i];
-      if ((e.key_low != 0 || e.key_high != 0) && e.stamp == j) {
+      if (e.key != 0 && e.stamp == j) {
         ++counts[j - lo];
         ++total;
       }

@@ -6,14 +6,13 @@
 namespace search {
 
 struct TTEntry {
-  uint32_t key_low;
-  uint32_t key_high;
-  int32_t stamp;  // history_count when stored
-  int32_t bound;  // TT_EXACT, TT_UPPER or TT_LOWER
+  uint64_t key;
   int32_t value;  // for the side to move in that position
-  int32_t move;   // always written 0
+  int16_t stamp;  // history_count when stored (+1 for a leaf reached unmade)
+  int8_t bound;   // TT_EXACT, TT_UPPER or TT_LOWER
+  int8_t unused;
 };
-static_assert(sizeof(TTEntry) == 24, "the table is sized in 24-byte entries");
+static_assert(sizeof(TTEntry) == 16, "four entries to a cache line");
 
 constexpr int TT_EXACT = 0;
 constexpr int TT_UPPER = 1;

@@ -38,6 +38,19 @@ TEST_F(TTTest, StampDecidesWhetherAnEntryServes) {
   EXPECT_EQ(tt_misses, 1);
 }
 
+TEST_F(TTTest, EntryKeepsExtremeStampsAndValues) {
+  // The largest stamp a leaf can have, and values at the edges of what scores reach.
+  struct Case {
+    int stamp, value, bound;
+  } cases[] = {{board::HISTORY_SIZE + 1, -199999, TT_EXACT}, {0, 199999, TT_EXACT}, {4096, -10000, TT_LOWER}};
+  for (const Case& c : cases) {
+    tt_store(0, c.stamp, c.value, c.bound);
+    int asked = c.bound == TT_LOWER ? c.value : 200000;
+    EXPECT_EQ(tt_probe(c.stamp, -200000, asked), c.bound == TT_LOWER ? asked : c.value) << c.stamp;
+    EXPECT_EQ(tt_probe(c.stamp + 1, -200000, 200000), TT_MISS) << c.stamp;
+  }
+}
+
 TEST_F(TTTest, Bounds) {
   tt_store(0, 0, 50, TT_UPPER);
   EXPECT_EQ(tt_probe(0, 40, 100), TT_MISS);
