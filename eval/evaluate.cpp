@@ -110,8 +110,8 @@ int side_value(int total_white, int total_black, int side) {
 }  // namespace
 
 // Material and placement are sums the position keeps as pieces move (the same
-// sums a pass over the board in square order gives); pawn structure comes from
-// its cache.
+// sums a pass over the board in square order gives); pawn structure is worked
+// out from the two pawn sets.
 int evaluate() {
   install_weights_once();
   const int32_t(&sums)[2][WEIGHT_PLANES] = position.weight_sums;

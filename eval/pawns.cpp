@@ -63,33 +63,65 @@ int evaluate_pawns(int c) {
 
 namespace {
 
-// Pawn placements repeat all through a search: their two terms are kept by the
-// placement of both colours' pawns, compared in full, so an entry never answers
-// for another placement. All-zero entries are right as they stand: no pawns, no terms.
-struct PawnEntry {
-  Bitboard white, black;
-  int32_t terms[2];
-};
-constexpr int PAWN_CACHE_BITS = 14;
-PawnEntry PawnCache[1 << PAWN_CACHE_BITS];
+constexpr Bitboard FILE_A = 0x0101010101010101ull;
+
+// Of each file, the set's highest square: White's most advanced pawn, Black's
+// rearmost, the ones note_pawn leaves in PawnFileRank.
+inline Bitboard highest_per_file(Bitboard b) {
+  Bitboard below = b >> 8;  // squares under one of the set's, filled downwards
+  below |= below >> 8;
+  below |= below >> 16;
+  below |= below >> 32;
+  return b & ~below;
+}
+
+// The files of a set with at most one square per file, as bits 0..7: the ranks
+// then hold disjoint bits, so adding them up carries nothing.
+inline unsigned files_of(Bitboard one_per_file) {
+  return static_cast<unsigned>((one_per_file * FILE_A) >> 56);
+}
+
+constexpr auto Bits8 = [] {
+  struct Counts {
+    uint8_t n[256];
+  } t{};
+  for (int i = 1; i < 256; ++i) t.n[i] = static_cast<uint8_t>(t.n[i >> 1] + (i & 1));
+  return t;
+}();
+inline int count8(unsigned byte) { return Bits8.n[byte & 0xFF]; }
+
+inline int count64(Bitboard b) {
+  b -= (b >> 1) & 0x5555555555555555ull;
+  b = (b & 0x3333333333333333ull) + ((b >> 2) & 0x3333333333333333ull);
+  b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((b * FILE_A) >> 56);
+}
 
 }  // namespace
+
+// evaluate_pawns's sums, file by file, done on all files at once: a file's extra
+// pawns, its isolation, the +50 per file against no pawns, and whether its
+// rank-from-the-edge lies within one of the file to its left (an empty file
+// matches only an empty one, and the a-file's left neighbour is always empty).
+int pawn_term(Bitboard own, Bitboard other) {
+  if (own == 0) return 0;
+  Bitboard front = highest_per_file(own);
+  unsigned files = files_of(front);
+  unsigned lone = files & ~((files << 1) | (files >> 1));
+  Bitboard on_left = (front & ~FILE_A) >> 1;
+  unsigned level = files_of((on_left | (on_left << 8) | (on_left >> 8)) & front);
+  unsigned empty = ~files & 0xFF;
+  int neighbours = count8(level) + count8(empty & (empty << 1)) + static_cast<int>(empty & 1);
+  return -50 * (count64(own) - count8(files)) - 30 * count8(lone) + (other == 0 ? 400 : 0) + 10 * neighbours;
+}
 
 void pawn_structure(int terms[2]) {
   pawn_structure_of(pieces_of(PAWN, WHITE), pieces_of(PAWN, BLACK), terms);
 }
 
 void pawn_structure_of(Bitboard white, Bitboard black, int terms[2]) {
-  uint64_t h = (white * 0x9E3779B97F4A7C15ull) ^ (black * 0xC2B2AE3D27D4EB4Full);
-  PawnEntry& e = PawnCache[h >> (64 - PAWN_CACHE_BITS)];
-  if (e.white != white || e.black != black) {
-    reset_pawn_info();
-    for (Bitboard b = white; b;) note_pawn(WHITE, pop_lsb(b));
-    for (Bitboard b = black; b;) note_pawn(BLACK, pop_lsb(b));
-    e = PawnEntry{white, black, {evaluate_pawns(WHITE), evaluate_pawns(BLACK)}};
-  }
-  terms[WHITE] = e.terms[WHITE];
-  terms[BLACK] = e.terms[BLACK];
+  terms[WHITE] = pawn_term(white, black);
+  terms[BLACK] = pawn_term(black, white);
 }
 
 int king_safety(int c) {
