@@ -81,14 +81,37 @@ inline unsigned files_of(Bitboard one_per_file) {
   return static_cast<unsigned>((one_per_file * FILE_A) >> 56);
 }
 
+constexpr int count_bits8(unsigned byte) {
+  int n = 0;
+  for (; byte != 0; byte &= byte - 1) ++n;
+  return n;
+}
+
+// The part of a colour's term that depends only on which files it holds, by the
+// set of files: +50 for each held file (its first pawn costs nothing), -30 for
+// each held file with both neighbours empty, and +10 for each file that is empty
+// with its left neighbour empty (the a-file's left neighbour always is). A colour
+// with no pawns has no term at all.
+constexpr auto FileTerms = [] {
+  struct Table {
+    int16_t term[256];
+  } t{};
+  for (unsigned files = 1; files < 256; ++files) {
+    unsigned lone = files & ~((files << 1) | (files >> 1)) & 0xFF;
+    unsigned empty = ~files & 0xFF;
+    int empty_pairs = count_bits8(empty & (empty << 1) & 0xFF) + static_cast<int>(empty & 1);
+    t.term[files] = static_cast<int16_t>(50 * count_bits8(files) - 30 * count_bits8(lone) + 10 * empty_pairs);
+  }
+  return t;
+}();
+
 constexpr auto Bits8 = [] {
   struct Counts {
     uint8_t n[256];
   } t{};
-  for (int i = 1; i < 256; ++i) t.n[i] = static_cast<uint8_t>(t.n[i >> 1] + (i & 1));
+  for (unsigned i = 0; i < 256; ++i) t.n[i] = static_cast<uint8_t>(count_bits8(i));
   return t;
 }();
-inline int count8(unsigned byte) { return Bits8.n[byte & 0xFF]; }
 
 inline int count64(Bitboard b) {
   b -= (b >> 1) & 0x5555555555555555ull;
@@ -99,20 +122,17 @@ inline int count64(Bitboard b) {
 
 }  // namespace
 
-// evaluate_pawns's sums, file by file, done on all files at once: a file's extra
-// pawns, its isolation, the +50 per file against no pawns, and whether its
-// rank-from-the-edge lies within one of the file to its left (an empty file
-// matches only an empty one, and the a-file's left neighbour is always empty).
+// evaluate_pawns's sums, file by file, done on all files at once: -50 for every
+// pawn (+50 back per held file, in FileTerms), the +50 per file against no pawns,
+// and +10 for each held file whose rank-from-the-edge lies within one of the
+// held file to its left.
 int pawn_term(Bitboard own, Bitboard other) {
-  if (own == 0) return 0;
   Bitboard front = highest_per_file(own);
   unsigned files = files_of(front);
-  unsigned lone = files & ~((files << 1) | (files >> 1));
   Bitboard on_left = (front & ~FILE_A) >> 1;
   unsigned level = files_of((on_left | (on_left << 8) | (on_left >> 8)) & front);
-  unsigned empty = ~files & 0xFF;
-  int neighbours = count8(level) + count8(empty & (empty << 1)) + static_cast<int>(empty & 1);
-  return -50 * (count64(own) - count8(files)) - 30 * count8(lone) + (other == 0 ? 400 : 0) + 10 * neighbours;
+  int against_none = 400 & -static_cast<int>((other == 0) & (own != 0));
+  return FileTerms.term[files] + 10 * Bits8.n[level] - 50 * count64(own) + against_none;
 }
 
 void pawn_structure(int terms[2]) {
