@@ -127,7 +127,8 @@ int evaluate() {
 }
 
 // The sums and pawn sets as make_move would leave them, then evaluate()'s
-// arithmetic on them.
+// arithmetic on them, told from the mover's side and the other's: arrays indexed
+// by colour would live in memory.
 int evaluate_after(Move m) {
   install_weights_once();
   int flags = move_flags(m);
@@ -136,29 +137,26 @@ int evaluate_after(Move m) {
   int from = from_square(m), to = to_square(m);
   int piece = position.board[from].piece, captured = position.board[to].piece;
   int moved = (flags & MF_PROMOTE) ? promote_piece(m) : piece;
-  int32_t sums[2][WEIGHT_PLANES];
   const int32_t* lifted = SquareWeights[piece][side][from];
   const int32_t* landed = SquareWeights[moved][side][to];
   const int32_t* taken = SquareWeights[captured][other][to];
+  const int32_t* mine = position.weight_sums[side];
+  const int32_t* theirs = position.weight_sums[other];
   // Masks rather than branches: whether a pawn moves or a piece is taken is as
   // good as random here.
   const int32_t taken_mask = -static_cast<int32_t>(captured != EMPTY);
-  for (int k = 0; k < WEIGHT_PLANES; ++k) {
-    sums[side][k] = position.weight_sums[side][k] - lifted[k] + landed[k];
-    sums[other][k] = position.weight_sums[other][k] - (taken[k] & taken_mask);
-  }
-  if (sums[WHITE][MATERIAL] < ENDGAME_MATERIAL || sums[BLACK][MATERIAL] < ENDGAME_MATERIAL)
-    return NOT_FORESEEN;
-  Bitboard pawns[2] = {pieces_of(PAWN, WHITE), pieces_of(PAWN, BLACK)};
-  pawns[side] ^= bit(from) & -static_cast<Bitboard>(piece == PAWN);
-  pawns[side] |= bit(to) & -static_cast<Bitboard>(moved == PAWN);
-  pawns[other] &= ~(bit(to) & -static_cast<Bitboard>(captured == PAWN));
-  int pawn_terms[2];
-  pawn_structure_of(pawns[WHITE], pawns[BLACK], pawn_terms);
-  int total[2];
-  for (int c = WHITE; c <= BLACK; ++c)
-    total[c] = sums[c][MATERIAL] + sums[c][PLACEMENT_MIDDLE] + pawn_terms[c];
-  return side_value(total[WHITE], total[BLACK], other);
+  int mover_material = mine[MATERIAL] - lifted[MATERIAL] + landed[MATERIAL];
+  int other_material = theirs[MATERIAL] - (taken[MATERIAL] & taken_mask);
+  if (mover_material < ENDGAME_MATERIAL || other_material < ENDGAME_MATERIAL) return NOT_FORESEEN;
+  int mover_placement = mine[PLACEMENT_MIDDLE] - lifted[PLACEMENT_MIDDLE] + landed[PLACEMENT_MIDDLE];
+  int other_placement = theirs[PLACEMENT_MIDDLE] - (taken[PLACEMENT_MIDDLE] & taken_mask);
+  Bitboard mover_pawns = pieces_of(PAWN, side);
+  mover_pawns ^= bit(from) & -static_cast<Bitboard>(piece == PAWN);
+  mover_pawns |= bit(to) & -static_cast<Bitboard>(moved == PAWN);
+  Bitboard other_pawns = pieces_of(PAWN, other) & ~(bit(to) & -static_cast<Bitboard>(captured == PAWN));
+  int mover_total = mover_material + mover_placement + pawn_term(mover_pawns, other_pawns);
+  int other_total = other_material + other_placement + pawn_term(other_pawns, mover_pawns);
+  return other_total - mover_total;
 }
 
 }  // namespace eval

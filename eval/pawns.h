@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/bitboard.h"
+#include "eval/pawn_term.h"
 
 namespace eval {
 
@@ -17,8 +18,6 @@ void prepare_pawn_info();
 void reset_pawn_info();
 void note_pawn(int colour, int square);
 int evaluate_pawns(int colour);
-// evaluate_pawns of the colour whose pawns are `own`, from the two pawn sets alone.
-int pawn_term(board::Bitboard own, board::Bitboard other);
 // evaluate_pawns of White and Black for the board's pawns, from their sets.
 void pawn_structure(int terms[2]);
 // The same for the given placement of White's and Black's pawns.
