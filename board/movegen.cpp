@@ -48,6 +48,14 @@ inline MoveEntry* add_pawn_move(MoveEntry* out, int from, int to, int flags) {
 constexpr Bitboard RANK_1 = 0xFFull, RANK_8 = 0xFFull << 56;
 inline Bitboard movable_pawns(int side) { return pieces_of(PAWN, side) & ~(side == WHITE ? RANK_8 : RANK_1); }
 
+// The pawns of the set with something to take.
+inline Bitboard capturing_pawns(int side, Bitboard pawns, Bitboard enemy) {
+  constexpr Bitboard FILE_A = 0x0101010101010101ull, FILE_H = FILE_A << 7;
+  return side == WHITE
+             ? ((((pawns & ~FILE_A) << 7) & enemy) >> 7) | ((((pawns & ~FILE_H) << 9) & enemy) >> 9)
+             : ((((pawns & ~FILE_A) >> 9) & enemy) << 9) | ((((pawns & ~FILE_H) >> 7) & enemy) << 7);
+}
+
 // Left capture first, then right: towards the a-file, then the h-file for White;
 // Black's order is s - 9, then s - 7.
 inline MoveEntry* pawn_captures(MoveEntry* out, Square s, int side, Bitboard enemy) {
@@ -241,20 +249,57 @@ void generate_moves(int ply_index, HistoryScores history) {
   end_generation(out);
 }
 
-void generate_captures(int ply_index) {
-  MoveEntry* out = begin_generation(ply_index, nullptr);
+namespace {
+
+MoveEntry* list_captures(MoveEntry* out) {
   int side = position.side_to_move;
   Bitboard enemy = position.by_colour[side ^ 1];
   // Only pawns with something to take are visited, still in square order.
-  constexpr Bitboard FILE_A = 0x0101010101010101ull, FILE_H = FILE_A << 7;
-  Bitboard pawns = movable_pawns(side);
-  Bitboard capturers =
-      side == WHITE ? ((((pawns & ~FILE_A) << 7) & enemy) >> 7) | ((((pawns & ~FILE_H) << 9) & enemy) >> 9)
-                    : ((((pawns & ~FILE_A) >> 9) & enemy) << 9) | ((((pawns & ~FILE_H) >> 7) & enemy) << 7);
-  while (capturers) out = pawn_captures(out, pop_lsb(capturers), side, enemy);
+  for (Bitboard b = capturing_pawns(side, movable_pawns(side), enemy); b;)
+    out = pawn_captures(out, pop_lsb(b), side, enemy);
   out = piece_captures(out, position.by_colour[side] & ~position.by_piece[PAWN]);
+  return en_passant_captures(out, side);
+}
+
+}  // namespace
+
+void generate_captures(int ply_index) { end_generation(list_captures(begin_generation(ply_index, nullptr))); }
+
+// In generate_moves' relative order: pawn by pawn its captures, then its push
+// when that promotes; en passant; the pieces' captures.
+void generate_captures_and_promotions(int ply_index) {
+  MoveEntry* out = begin_generation(ply_index, nullptr);
+  int side = position.side_to_move;
+  Bitboard occ = occupied(), enemy = position.by_colour[side ^ 1];
+  constexpr Bitboard RANK_7 = 0xFFull << 48, RANK_2 = 0xFFull << 8;
+  Bitboard pawns = movable_pawns(side);
+  Bitboard promoting = side == WHITE ? pawns & RANK_7 & ~(occ >> 8) : pawns & RANK_2 & ~(occ << 8);
+  for (Bitboard b = capturing_pawns(side, pawns, enemy) | promoting; b;) {
+    Square s = pop_lsb(b);
+    out = pawn_captures(out, s, side, enemy);
+    if (promoting & bit(s)) out = pawn_pushes(out, s, side, occ);
+  }
   out = en_passant_captures(out, side);
+  out = piece_captures(out, position.by_colour[side] & ~position.by_piece[PAWN]);
   end_generation(out);
+}
+
+int quiet_moves_listed_first() {
+  int side = position.side_to_move;
+  Bitboard occ = occupied(), enemy = position.by_colour[side ^ 1];
+  int step = side == WHITE ? 8 : -8;
+  int start_rank = side == WHITE ? 1 : 6;
+  int n = 0;
+  for (Bitboard pawns = movable_pawns(side); pawns;) {
+    Square s = pop_lsb(pawns);
+    if (AttackTables.pawn[side][s] & enemy) return n;
+    Square ahead = s + step;
+    if (occ & bit(ahead)) continue;
+    if (side == WHITE ? ahead > 55 : ahead < 8) return n;
+    ++n;
+    if (rank_of(s) == start_rank && !(occ & bit(ahead + step))) ++n;
+  }
+  return n;
 }
 
 // A square's moves come out of generate_moves together and in this same order

@@ -18,6 +18,13 @@ using HistoryScores = const int32_t*;
 // scored from `history`, or 0 without one. Requires ply + 1 <= MAX_PLY.
 void generate_moves(int ply, HistoryScores history = nullptr);
 void generate_captures(int ply);
+// The entries of generate_moves that are not scored from the history (captures
+// and promotions), each written and scored as generate_moves writes it, and in
+// the same order relative to one another.
+void generate_captures_and_promotions(int ply);
+// How many entries generate_moves lists before its first capture or promotion,
+// or fewer: only the pawns, which come first, are looked at.
+int quiet_moves_listed_first();
 // The entries of generate_moves (without history scores) whose from-square is
 // `from`, in the order generate_moves lists them.
 void generate_moves_from(int ply, Square from);

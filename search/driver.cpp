@@ -27,6 +27,7 @@ void reset_search_state() {
   std::memset(&records, 0, sizeof records);
   std::memset(PvTable, 0, sizeof PvTable);
   std::memset(HistoryTable, 0, sizeof HistoryTable);
+  history_max = 0;
   search_ply = 0;
   ab_nodes = q_nodes = max_q_ply = 0;
   abort_search = 0;

@@ -1,6 +1,8 @@
 // The recursive search: alpha-beta over all moves, quiescence over captures.
 #include "search/search.h"
 
+#include <cassert>
+
 #include "board/attack.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
@@ -14,6 +16,8 @@ using namespace board;
 
 int search_ply = 0;
 int32_t HistoryTable[64 * 64];
+int32_t history_max = 0;
+bool quiet_moves_late = true;
 Move PvTable[MAX_PLY][MAX_PLY];
 int pv_end[MAX_PLY];
 int on_pv_path = 0;
@@ -153,6 +157,141 @@ void boost_pv_move() {
   }
 }
 
+namespace {
+
+// How the search of one move ended for the node that searched it.
+enum class Reply { ILLEGAL, SEARCHED, CUT };
+
+// The common tail of every node's move loop: the move's value v against the window.
+Reply weigh_reply(int ply, int depth, Move m, int v, int& alpha, int beta) {
+  if (abort_search || v >= beta) return Reply::CUT;
+  if (v > alpha) {
+    alpha = v;
+    int32_t& h = HistoryTable[from_square(m) * 64 + to_square(m)];
+    h += depth;
+    if (h > history_max) history_max = h;
+    record_pv(ply, m);
+  }
+  return Reply::SEARCHED;
+}
+
+// One reply of a depth-1 node: a leaf, looked at unmade when the guard allows.
+// `key` is the key after m.
+Reply search_leaf_reply(int ply, Move m, HashKey key, const KingGuard& guard, int& alpha, int beta) {
+  int v;
+  if (!king_test_needed(guard, m)) {
+    v = -leaf_after(m, key, guard, -beta, -alpha);
+  } else {
+    if (!play(m, guard)) return Reply::ILLEGAL;
+    v = -search(0, -beta, -alpha);
+    take_back();
+  }
+  return weigh_reply(ply, 1, m, v, alpha, beta);
+}
+
+int node_result(bool legal_found, int ply, int alpha) {
+  if (!legal_found) return king_in_check(position.side_to_move) ? ply - MATE_VALUE : 0;
+  if (position.halfmove_clock >= 100) return 0;
+  return alpha;
+}
+
+// Most depth-1 nodes end on a capture, before any quiet move is tried: their
+// quiet moves are listed only when needed. Until then the captures and
+// promotions alone are listed, and a pick from them is the one the full list
+// would select when it outranks every quiet move (scored by a history no higher
+// than history_max) and either no other has its score, or the full list's
+// entries selected from so far were all quiet moves: those moves only trade
+// places with picked ones, so the captures and promotions still stand in listing
+// order, and the first of equals is taken. The full list, when it comes, is put
+// in the order those picks left it by replaying their swaps.
+constexpr int MAX_EARLY_REPLIES = 64;
+// Room for any position's full list after the ply's slice begins.
+constexpr int FULL_LIST_ROOM = 512;
+
+bool unique_best(int chosen, int index, int end) {
+  int score = move_stack[chosen].score;
+  int same = 0;
+  for (int j = index; j < end; ++j) same += move_stack[j].score == score;
+  return same == 1;
+}
+
+// The early replies of the node at ply, searched while they select as the full
+// list would; returns how many were searched, or -1 when one ended the node.
+// The short list is not reordered: a searched entry's score drops to the floor.
+int search_early_replies(int ply, const KingGuard& guard, int& alpha, int beta, bool& legal_found,
+                         Move (&searched)[MAX_EARLY_REPLIES]) {
+  int begin = ply_begin[ply];
+  generate_captures_and_promotions(ply);
+  int end = ply_end[ply];
+  int leading_quiets = -1;  // worked out at the first tie
+  int n = 0;
+  while (n < end - begin && n < MAX_EARLY_REPLIES) {
+    int j = best_index(begin, end);
+    if (move_stack[j].score <= history_max) break;
+    if (!unique_best(j, begin, end)) {
+      if (leading_quiets < 0) leading_quiets = quiet_moves_listed_first();
+      if (n >= leading_quiets) break;
+    }
+    Move m = move_stack[j].move;
+    move_stack[j].score = PICK_FLOOR;
+    searched[n++] = m;
+    HashKey key = key_after_move(m);
+    tt_prefetch_key(key);
+    // The next pick, if this reply does not end the node, is most likely the best
+    // of the rest: its slot is loaded meanwhile.
+    int after = best_index(begin, end);
+    if (move_stack[after].score > PICK_FLOOR) tt_prefetch_key(key_after_move(move_stack[after].move));
+    Reply r = search_leaf_reply(ply, m, key, guard, alpha, beta);
+    if (r == Reply::ILLEGAL) continue;
+    legal_found = true;
+    if (r == Reply::CUT) return -1;
+  }
+  return n;
+}
+
+int search_depth_one(int ply, int alpha, int beta) {
+  const KingGuard guard = king_guard();
+  bool legal_found = false;
+  int begin = ply_begin[ply];
+  Move searched[MAX_EARLY_REPLIES];
+  int n = 0;
+  if (quiet_moves_late && !on_pv_path && begin + FULL_LIST_ROOM <= MOVE_STACK_SIZE) {
+    n = search_early_replies(ply, guard, alpha, beta, legal_found, searched);
+    if (n < 0) return abort_search ? 0 : beta;
+  }
+  generate_moves(ply, HistoryTable);
+  if (on_pv_path) boost_pv_move();
+  int end = ply_end[ply];
+  for (int k = 0; k < n; ++k) {
+    int j = begin + k;
+    while (j < end && move_stack[j].move != searched[k]) ++j;
+    assert(j < end);
+    if (j < end) swap_entries(begin + k, j);
+  }
+  // Nothing reorders the list while a move is searched, so the entry pick_move
+  // will select next is known before: its leaf's slot is loaded meanwhile.
+  int first = begin + n;
+  int next = first < end ? best_index(first, end) : -1;
+  HashKey next_key = next >= 0 ? key_after_move(move_stack[next].move) : 0;
+  if (next >= 0) tt_prefetch_key(next_key);
+  for (int i = first; i < end; ++i) {
+    HashKey key = next_key;
+    swap_entries(i, next);
+    next = i + 1 < end ? best_index(i + 1, end) : -1;
+    if (next >= 0) {
+      next_key = key_after_move(move_stack[next].move);
+      tt_prefetch_key(next_key);
+    }
+    Reply r = search_leaf_reply(ply, move_stack[i].move, key, guard, alpha, beta);
+    if (r == Reply::ILLEGAL) continue;
+    legal_found = true;
+    if (r == Reply::CUT) return abort_search ? 0 : beta;
+  }
+  return node_result(legal_found, ply, alpha);
+}
+
+}  // namespace
+
 int search(int depth, int alpha, int beta) {
   int ply = search_ply;
   if (!enter_node(ply)) return 0;
@@ -161,52 +300,23 @@ int search(int depth, int alpha, int beta) {
     return leaf_value(position.position_key, position.history_count, alpha, beta,
                       [&] { return quiescence_search(alpha, beta, QUIESCENCE_PLIES); });
   if (ply != 0 && repetition_count() != 0) return 0;
+  if (depth == 1) return search_depth_one(ply, alpha, beta);
 
   generate_moves(ply, HistoryTable);
   if (on_pv_path) boost_pv_move();
   const KingGuard guard = king_guard();
 
   bool legal_found = false;
-  // At depth 1 every reply is a leaf that probes the table first. Nothing reorders
-  // the list while a move is searched, so the entry pick_move will select next is
-  // known before: its leaf's slot is loaded meanwhile, and the selection is kept.
-  int end = ply_end[ply];
-  int next = depth == 1 && ply_begin[ply] < end ? best_index(ply_begin[ply], end) : -1;
-  HashKey next_key = next >= 0 ? key_after_move(move_stack[next].move) : 0;
-  if (next >= 0) tt_prefetch_key(next_key);
-  for (int i = ply_begin[ply]; i < end; ++i) {
-    HashKey key = next_key;
-    if (depth == 1) {
-      swap_entries(i, next);
-      next = i + 1 < end ? best_index(i + 1, end) : -1;
-      if (next >= 0) {
-        next_key = key_after_move(move_stack[next].move);
-        tt_prefetch_key(next_key);
-      }
-    } else {
-      pick_move(i);
-    }
+  for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
+    pick_move(i);
     Move m = move_stack[i].move;
-    int v;
-    if (depth == 1 && !king_test_needed(guard, m)) {
-      v = -leaf_after(m, key, guard, -beta, -alpha);
-    } else {
-      if (!play(m, guard)) continue;
-      v = -search(depth - 1, -beta, -alpha);
-      take_back();
-    }
+    if (!play(m, guard)) continue;
+    int v = -search(depth - 1, -beta, -alpha);
+    take_back();
     legal_found = true;
-    if (abort_search) return 0;
-    if (v >= beta) return beta;
-    if (v > alpha) {
-      alpha = v;
-      HistoryTable[from_square(m) * 64 + to_square(m)] += depth;
-      record_pv(ply, m);
-    }
+    if (weigh_reply(ply, depth, m, v, alpha, beta) == Reply::CUT) return abort_search ? 0 : beta;
   }
-  if (!legal_found) return king_in_check(position.side_to_move) ? ply - MATE_VALUE : 0;
-  if (position.halfmove_clock >= 100) return 0;
-  return alpha;
+  return node_result(legal_found, ply, alpha);
 }
 
 int quiescence_search(int alpha, int beta, int qdepth) {

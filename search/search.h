@@ -18,6 +18,12 @@ constexpr int PICK_FLOOR = -20000;
 extern int search_ply;
 // Quiet-move ordering scores, from * 64 + to, raised where a move improves alpha.
 extern int32_t HistoryTable[64 * 64];
+// No entry of HistoryTable is higher; cleared with it.
+extern int32_t history_max;
+// Whether depth-1 nodes list their quiet moves only when the captures and
+// promotions have not ended them. The tree searched is the same either way;
+// off, every node lists all its moves at once.
+extern bool quiet_moves_late;
 
 // Row p is the variation found at ply p, in columns p .. pv_end[p] - 1.
 extern board::Move PvTable[board::MAX_PLY][board::MAX_PLY];

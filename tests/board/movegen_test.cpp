@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/coord.h"
+#include "board/makemove.h"
 #include "board/position.h"
 #include "support/engine_fixture.h"
 
@@ -150,4 +151,59 @@ TEST_F(MovegenTest, PawnOnItsLastRankHasNoMoves) {
   for (const std::string& m : texts(generated(Kind::All))) EXPECT_NE(m.substr(0, 2), "a8");
   set_position("P3k3/8/8/8/8/8/8/4K2p b - - 0 1");
   for (const std::string& m : texts(generated(Kind::All))) EXPECT_NE(m.substr(0, 2), "h1");
+}
+
+namespace {
+
+// At every node of a small tree: generate_captures_and_promotions lists exactly
+// the entries of generate_moves not scored from the history, written and scored
+// alike and in the same relative order, and quiet_moves_listed_first counts no
+// further than the first of them.
+int walk_noisy(int depth, int ply) {
+  static int32_t history[64 * 64];
+  for (int i = 0; i < 64 * 64; ++i) history[i] = i % 97;  // no quiet move scores like a capture
+  generate_moves(ply, history);
+  std::vector<MoveEntry> full(move_stack + ply_begin[ply], move_stack + ply_end[ply]);
+  std::vector<MoveEntry> noisy;
+  int leading = -1;
+  for (int i = 0; i < static_cast<int>(full.size()); ++i) {
+    int flags = move_flags(full[i].move);
+    if (flags & (MF_CAPTURE | MF_PROMOTE)) {
+      noisy.push_back(full[i]);
+      if (leading < 0) leading = i;
+    }
+  }
+  if (leading < 0) leading = static_cast<int>(full.size());
+  EXPECT_LE(quiet_moves_listed_first(), leading);
+  generate_captures_and_promotions(ply);
+  std::vector<MoveEntry> listed(move_stack + ply_begin[ply], move_stack + ply_end[ply]);
+  EXPECT_EQ(listed.size(), noisy.size());
+  for (size_t i = 0; i < std::min(listed.size(), noisy.size()); ++i) {
+    EXPECT_EQ(listed[i].move, noisy[i].move) << i;
+    EXPECT_EQ(listed[i].score, noisy[i].score) << i;
+  }
+  if (depth == 0 || ::testing::Test::HasFailure()) return 1;
+  int nodes = 1;
+  for (const MoveEntry& e : full) {
+    if (make_move(e.move) == 0) continue;
+    nodes += walk_noisy(depth - 1, ply + 1);
+    unmake_move();
+  }
+  return nodes;
+}
+
+}  // namespace
+
+TEST_F(MovegenTest, CapturesAndPromotionsAreTheUnscoredEntriesOfTheFullList) {
+  const char* fens[] = {
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",  // promotions both ways
+      "3r3k/P1P5/8/8/8/8/P7/4K3 w - - 0 1",
+      "4k3/8/8/2PpP3/8/8/8/4K3 w - d6 0 1",  // two en passant captures
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+  };
+  for (const char* fen : fens) {
+    set_position(fen);
+    EXPECT_GT(walk_noisy(2, 0), 10) << fen;
+  }
 }
