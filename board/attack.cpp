@@ -37,20 +37,26 @@ int square_attacked(Square target, int colour) {
 }
 
 // Every enemy slider on a free line to the king is tested: the squares strictly
-// between them must hold exactly one piece, and that one must be the king's own.
-Bitboard pinned_pieces(Square k, int side) {
+// between them must hold exactly one piece, and that one must be the king's own;
+// with none between, the slider gives check.
+bool pinned_unless_in_check(Square k, int side, Bitboard& pinned) {
+  const Bitboard* p = position.by_piece;
   Bitboard occ = occupied(), own = position.by_colour[side], them = position.by_colour[side ^ 1];
-  Bitboard straight = (position.by_piece[ROOK] | position.by_piece[QUEEN]) & them;
-  Bitboard diagonal = (position.by_piece[BISHOP] | position.by_piece[QUEEN]) & them;
+  Bitboard steppers = (AttackTables.pawn[side][k] & p[PAWN]) | (AttackTables.knight[k] & p[KNIGHT]) |
+                      (AttackTables.king[k] & p[KING]);
+  if (steppers & them) return false;
+  Bitboard straight = (p[ROOK] | p[QUEEN]) & them;
+  Bitboard diagonal = (p[BISHOP] | p[QUEEN]) & them;
   Bitboard snipers = (AttackTables.open_lines[0][k] & straight) | (AttackTables.open_lines[1][k] & diagonal);
-  Bitboard pinned = 0;
+  pinned = 0;
   while (snipers) {
     Square s = pop_lsb(snipers);
     int d = AttackTables.line_direction[k][s];
     Bitboard between = (AttackTables.ray[d][k] ^ AttackTables.ray[d][s]) & ~bit(s) & occ;
-    if (between != 0 && (between & (between - 1)) == 0) pinned |= between & own;
+    if (between == 0) return false;
+    if ((between & (between - 1)) == 0) pinned |= between & own;
   }
-  return pinned;
+  return true;
 }
 
 Square find_king(int colour) {

@@ -12,9 +12,10 @@ int square_attacked(Square target, int colour);
 int square_attacked_by(Square target, int colour, Bitboard attackers, Bitboard occupancy);
 int king_in_check(int colour);
 int piece_attacks_square(int from, int to);
-// Own pieces (of `side`) that stand alone between the king on k and an enemy slider
-// that moves along that line.
-Bitboard pinned_pieces(Square k, int side);
+// Whether the king of `side` on k is attacked, and if not, which of its own pieces
+// stand alone between it and an enemy slider that moves along that line: false
+// when attacked, else true with those pieces in `pinned`.
+bool pinned_unless_in_check(Square k, int side, Bitboard& pinned);
 // First square holding a king of that colour, or NO_SQUARE.
 Square find_king(int colour);
 

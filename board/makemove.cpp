@@ -128,9 +128,10 @@ KingGuard king_guard() {
   int side = position.side_to_move;
   Bitboard kings = pieces_of(KING, side);
   if (kings == 0) return TestEveryMove;
+  Bitboard pinned;
   Square k = lsb(kings);
-  if (square_attacked(k, side ^ 1)) return TestEveryMove;
-  return KingGuard{pinned_pieces(k, side) | bit(k)};
+  if (!pinned_unless_in_check(k, side, pinned)) return TestEveryMove;
+  return KingGuard{pinned | bit(k)};
 }
 
 int make_move(Move m) { return make_move(m, TestEveryMove); }

@@ -77,3 +77,63 @@ TEST_F(AttackTest, PieceAttacksSquare) {
     EXPECT_EQ(piece_attacks_square(sq(c.from), c.to), c.expected) << c.fen << " " << c.from << " " << c.to;
   }
 }
+
+namespace {
+
+// The pinned pieces by walking each line out from the king: an own piece first,
+// then an enemy piece that moves along that line.
+Bitboard walked_pins(Square k, int side) {
+  static const int steps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+  Bitboard pinned = 0;
+  for (int d = 0; d < 8; ++d) {
+    int f = file_of(k), r = rank_of(k);
+    Square own = NO_SQUARE;
+    for (;;) {
+      f += steps[d][0];
+      r += steps[d][1];
+      if (f < 0 || f > 7 || r < 0 || r > 7) break;
+      const BoardSquare& b = position.board[r * 8 + f];
+      if (b.piece == EMPTY) continue;
+      if (own == NO_SQUARE && b.colour == side) {
+        own = r * 8 + f;
+        continue;
+      }
+      bool slider = b.piece == QUEEN || b.piece == (d < 4 ? ROOK : BISHOP);
+      if (own != NO_SQUARE && b.colour != side && slider) pinned |= bit(own);
+      break;
+    }
+  }
+  return pinned;
+}
+
+}  // namespace
+
+TEST_F(AttackTest, PinsAndCheckInOnePassMatchTheirOwnTests) {
+  const char* fens[] = {
+      "4k3/8/8/8/1b6/8/3P4/4K3 w - - 0 1",    // nothing pinned: the bishop is off the line
+      "4k3/8/8/1b6/8/3P4/8/5K2 w - - 0 1",    // d3 pinned by b5 against f1
+      "4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1",    // knight pinned on the file
+      "4k3/4r3/8/8/8/8/4N3/4K3 b - - 0 1",    // the other king: nothing
+      "4k3/4r3/8/8/8/4P3/4N3/4K3 w - - 0 1",  // two between: no pin
+      "4k3/8/8/8/8/8/8/r3K2q w - - 0 1",      // in check from both sides
+      "4k3/8/8/8/8/5n2/8/4K3 w - - 0 1",      // knight check
+      "4k3/8/8/8/8/8/3p4/4K3 w - - 0 1",      // pawn check
+      "8/8/8/8/8/8/3k4/4K3 w - - 0 1",        // kings side by side
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",  // rook pins along the rank
+      "q3k3/1P6/8/8/8/8/8/7K w - - 0 1",            // b7 pinned on the long diagonal
+  };
+  for (const char* fen : fens) {
+    set_position(fen);
+    for (int side = WHITE; side <= BLACK; ++side) {
+      Square k = find_king(side);
+      ASSERT_NE(k, NO_SQUARE) << fen;
+      Bitboard pinned = ~Bitboard{0};
+      bool unchecked = pinned_unless_in_check(k, side, pinned);
+      EXPECT_EQ(unchecked, !square_attacked(k, side ^ 1)) << fen << " side " << side;
+      if (unchecked) {
+        EXPECT_EQ(pinned, walked_pins(k, side)) << fen << " side " << side;
+      }
+    }
+  }
+}
