@@ -191,9 +191,35 @@ MoveEntry* piece_moves(MoveEntry* out, Bitboard pieces) {
 // direction order, as piece_moves<true> lists them. Reach is looked up the same way
 // for every kind of piece, so the common cases (nothing or one thing to take) need
 // no branch on the kind; a piece with several takes lists them direction by direction.
+// The pieces of the set that have something to take, found kind by kind so that
+// each looks up only its own reach.
+Bitboard pieces_that_capture(Bitboard pieces, Bitboard occ, Bitboard enemy) {
+  const Bitboard* p = position.by_piece;
+  Bitboard found = 0;
+  auto keep_if = [&found](Square s, Bitboard hits) { found |= bit(s) & -static_cast<Bitboard>(hits != 0); };
+  for (Bitboard b = pieces & p[KNIGHT]; b;) {
+    Square s = pop_lsb(b);
+    keep_if(s, AttackTables.knight[s] & enemy);
+  }
+  for (Bitboard b = pieces & (p[BISHOP] | p[QUEEN]); b;) {
+    Square s = pop_lsb(b);
+    keep_if(s, bishop_attacks(s, occ) & enemy);
+  }
+  for (Bitboard b = pieces & (p[ROOK] | p[QUEEN]); b;) {
+    Square s = pop_lsb(b);
+    keep_if(s, rook_attacks(s, occ) & enemy);
+  }
+  for (Bitboard b = pieces & p[KING]; b;) {
+    Square s = pop_lsb(b);
+    keep_if(s, AttackTables.king[s] & enemy);
+  }
+  return found;
+}
+
 MoveEntry* piece_captures(MoveEntry* out, Bitboard pieces) {
   int side = position.side_to_move;
   Bitboard occ = occupied(), enemy = position.by_colour[side ^ 1];
+  pieces = pieces_that_capture(pieces, occ, enemy);
   while (pieces) {
     Square s = pop_lsb(pieces);
     Bitboard hits = piece_reach(position.board[s].piece, s, occ) & enemy;
