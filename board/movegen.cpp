@@ -188,30 +188,35 @@ MoveEntry* piece_moves(MoveEntry* out, Bitboard pieces) {
 }
 
 // The captures of each piece of the set, in square order and each piece's own
-// direction order, as piece_moves<true> lists them. Reach is looked up the same way
-// for every kind of piece, so the common cases (nothing or one thing to take) need
-// no branch on the kind; a piece with several takes lists them direction by direction.
-// The pieces of the set that have something to take, found kind by kind so that
-// each looks up only its own reach.
-Bitboard pieces_that_capture(Bitboard pieces, Bitboard occ, Bitboard enemy) {
+// direction order, as piece_moves<true> lists them. The pieces are first looked
+// at kind by kind, each kind with its own reach, and what each can take is kept
+// by square; most then have one capture, which needs no direction order.
+Bitboard pieces_that_capture(Bitboard pieces, Bitboard occ, Bitboard enemy, Bitboard (&hits_of)[64]) {
   const Bitboard* p = position.by_piece;
   Bitboard found = 0;
-  auto keep_if = [&found](Square s, Bitboard hits) { found |= bit(s) & -static_cast<Bitboard>(hits != 0); };
+  auto keep = [&](Square s, Bitboard hits) {
+    hits_of[s] = hits;
+    found |= bit(s) & -static_cast<Bitboard>(hits != 0);
+  };
   for (Bitboard b = pieces & p[KNIGHT]; b;) {
     Square s = pop_lsb(b);
-    keep_if(s, AttackTables.knight[s] & enemy);
+    keep(s, AttackTables.knight[s] & enemy);
   }
-  for (Bitboard b = pieces & (p[BISHOP] | p[QUEEN]); b;) {
+  for (Bitboard b = pieces & p[BISHOP]; b;) {
     Square s = pop_lsb(b);
-    keep_if(s, bishop_attacks(s, occ) & enemy);
+    keep(s, bishop_attacks(s, occ) & enemy);
   }
-  for (Bitboard b = pieces & (p[ROOK] | p[QUEEN]); b;) {
+  for (Bitboard b = pieces & p[ROOK]; b;) {
     Square s = pop_lsb(b);
-    keep_if(s, rook_attacks(s, occ) & enemy);
+    keep(s, rook_attacks(s, occ) & enemy);
+  }
+  for (Bitboard b = pieces & p[QUEEN]; b;) {
+    Square s = pop_lsb(b);
+    keep(s, (rook_attacks(s, occ) | bishop_attacks(s, occ)) & enemy);
   }
   for (Bitboard b = pieces & p[KING]; b;) {
     Square s = pop_lsb(b);
-    keep_if(s, AttackTables.king[s] & enemy);
+    keep(s, AttackTables.king[s] & enemy);
   }
   return found;
 }
@@ -219,11 +224,10 @@ Bitboard pieces_that_capture(Bitboard pieces, Bitboard occ, Bitboard enemy) {
 MoveEntry* piece_captures(MoveEntry* out, Bitboard pieces) {
   int side = position.side_to_move;
   Bitboard occ = occupied(), enemy = position.by_colour[side ^ 1];
-  pieces = pieces_that_capture(pieces, occ, enemy);
-  while (pieces) {
-    Square s = pop_lsb(pieces);
-    Bitboard hits = piece_reach(position.board[s].piece, s, occ) & enemy;
-    if (hits == 0) continue;
+  Bitboard hits_of[64];  // read only for the squares found, each written first
+  for (Bitboard found = pieces_that_capture(pieces, occ, enemy, hits_of); found;) {
+    Square s = pop_lsb(found);
+    Bitboard hits = hits_of[s];
     if ((hits & (hits - 1)) == 0) {
       Square t = lsb(hits);
       out = push_entry(out, s, t, 0, MF_CAPTURE, capture_score(s, t));
