@@ -154,8 +154,10 @@ int evaluate_after(Move m) {
   mover_pawns ^= bit(from) & -static_cast<Bitboard>(piece == PAWN);
   mover_pawns |= bit(to) & -static_cast<Bitboard>(moved == PAWN);
   Bitboard other_pawns = pieces_of(PAWN, other) & ~(bit(to) & -static_cast<Bitboard>(captured == PAWN));
-  int mover_total = mover_material + mover_placement + pawn_term(mover_pawns, other_pawns);
-  int other_total = other_material + other_placement + pawn_term(other_pawns, mover_pawns);
+  int mover_terms, other_terms;
+  pawn_terms(mover_pawns, other_pawns, mover_terms, other_terms);
+  int mover_total = mover_material + mover_placement + mover_terms;
+  int other_total = other_material + other_placement + other_terms;
   return other_total - mover_total;
 }
 

@@ -12,22 +12,6 @@ namespace pawn_sets {
 
 inline constexpr board::Bitboard FILE_A = 0x0101010101010101ull;
 
-// Of each file, the set's highest square: White's most advanced pawn, Black's
-// rearmost, the ones note_pawn leaves in PawnFileRank.
-inline board::Bitboard highest_per_file(board::Bitboard b) {
-  board::Bitboard below = b >> 8;  // squares under one of the set's, filled downwards
-  below |= below >> 8;
-  below |= below >> 16;
-  below |= below >> 32;
-  return b & ~below;
-}
-
-// The files of a set with at most one square per file, as bits 0..7: the ranks
-// then hold disjoint bits, so adding them up carries nothing.
-inline unsigned files_of(board::Bitboard one_per_file) {
-  return static_cast<unsigned>((one_per_file * FILE_A) >> 56);
-}
-
 constexpr int count_bits8(unsigned byte) {
   int n = 0;
   for (; byte != 0; byte &= byte - 1) ++n;
@@ -60,27 +44,49 @@ inline constexpr auto Bits8 = [] {
   return t;
 }();
 
-inline int count64(board::Bitboard b) {
-  b -= (b >> 1) & 0x5555555555555555ull;
-  b = (b & 0x3333333333333333ull) + ((b >> 2) & 0x3333333333333333ull);
-  b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-  return static_cast<int>((b * FILE_A) >> 56);
-}
-
 }  // namespace pawn_sets
 
 // evaluate_pawns's sums, file by file, done on all files at once: -50 for every
 // pawn (+50 back per held file, in FileTerms), the +50 per file against no pawns,
 // and +10 for each held file whose rank-from-the-edge lies within one of the
-// held file to its left.
-inline int pawn_term(board::Bitboard own, board::Bitboard other) {
+// held file to its left. Both colours are worked out side by side, one set in
+// each half of a vector, as the evaluation always wants both.
+inline void pawn_terms(board::Bitboard white, board::Bitboard black, int& white_term, int& black_term) {
   using namespace pawn_sets;
-  board::Bitboard front = highest_per_file(own);
-  unsigned files = files_of(front);
-  board::Bitboard on_left = (front & ~FILE_A) >> 1;
-  unsigned level = files_of((on_left | (on_left << 8) | (on_left >> 8)) & front);
-  int against_none = 400 & -static_cast<int>((other == 0) & (own != 0));
-  return FileTerms.term[files] + 10 * Bits8.n[level] - 50 * count64(own) + against_none;
+  typedef board::Bitboard Pair __attribute__((vector_size(16)));
+  const Pair own = {white, black};
+  // Of each file the set's highest pawn: White's most advanced, Black's rearmost, the
+  // ones note_pawn leaves in PawnFileRank.
+  Pair below = own >> 8;
+  below |= below >> 8;
+  below |= below >> 16;
+  below |= below >> 32;
+  const Pair front = own & ~below;
+  const Pair on_left = (front & ~FILE_A) >> 1;
+  Pair files = front, level = (on_left | (on_left << 8) | (on_left >> 8)) & front;
+  for (int shift = 32; shift >= 8; shift /= 2) {
+    files |= files >> shift;
+    level |= level >> shift;
+  }
+  Pair count = own - ((own >> 1) & 0x5555555555555555ull);
+  count = (count & 0x3333333333333333ull) + ((count >> 2) & 0x3333333333333333ull);
+  count = (count + (count >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  count += count >> 8;
+  count += count >> 16;
+  count += count >> 32;
+  auto term = [&](int half, bool against_none) {
+    return FileTerms.term[files[half] & 0xFF] + 10 * Bits8.n[level[half] & 0xFF] -
+           50 * static_cast<int>(count[half] & 0x7F) + (400 & -static_cast<int>(against_none));
+  };
+  white_term = term(0, black == 0 && white != 0);
+  black_term = term(1, white == 0 && black != 0);
+}
+
+// One colour's term: `own` its pawns, `other` the opponent's.
+inline int pawn_term(board::Bitboard own, board::Bitboard other) {
+  int own_term, other_term;
+  pawn_terms(own, other, own_term, other_term);
+  return own_term;
 }
 
 }  // namespace eval

@@ -66,8 +66,7 @@ void pawn_structure(int terms[2]) {
 }
 
 void pawn_structure_of(Bitboard white, Bitboard black, int terms[2]) {
-  terms[WHITE] = pawn_term(white, black);
-  terms[BLACK] = pawn_term(black, white);
+  pawn_terms(white, black, terms[WHITE], terms[BLACK]);
 }
 
 int king_safety(int c) {
