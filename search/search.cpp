@@ -225,8 +225,11 @@ int search_early_replies(int ply, const KingGuard& guard, int& alpha, int beta, 
   int end = ply_end[ply];
   int leading_quiets = -1;  // worked out at the first tie
   int n = 0;
+  // Searching a reply leaves the scores alone, so the best of the rest, found
+  // before it, is the next pick; its key is worked out then, to load its slot.
+  int j = best_index(begin, end);
+  HashKey key = 0;
   while (n < end - begin && n < MAX_EARLY_REPLIES) {
-    int j = best_index(begin, end);
     if (move_stack[j].score <= history_max) break;
     if (!unique_best(j, begin, end)) {
       if (leading_quiets < 0) leading_quiets = quiet_moves_listed_first();
@@ -235,13 +238,14 @@ int search_early_replies(int ply, const KingGuard& guard, int& alpha, int beta, 
     Move m = move_stack[j].move;
     move_stack[j].score = PICK_FLOOR;
     searched[n++] = m;
-    HashKey key = key_after_move(m);
-    tt_prefetch_key(key);
-    // The next pick, if this reply does not end the node, is most likely the best
-    // of the rest: its slot is loaded meanwhile.
-    int after = best_index(begin, end);
-    if (move_stack[after].score > PICK_FLOOR) tt_prefetch_key(key_after_move(move_stack[after].move));
-    Reply r = search_leaf_reply(ply, m, key, guard, alpha, beta);
+    HashKey this_key = n == 1 ? key_after_move(m) : key;
+    if (n == 1) tt_prefetch_key(this_key);
+    j = best_index(begin, end);
+    if (move_stack[j].score > PICK_FLOOR) {
+      key = key_after_move(move_stack[j].move);
+      tt_prefetch_key(key);
+    }
+    Reply r = search_leaf_reply(ply, m, this_key, guard, alpha, beta);
     if (r == Reply::ILLEGAL) continue;
     legal_found = true;
     if (r == Reply::CUT) return -1;
