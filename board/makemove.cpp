@@ -173,6 +173,28 @@ int make_move(Move m, const KingGuard& guard) {
   return 1;
 }
 
+int make_capture(Move m, const KingGuard& guard) {
+  if (!history_has_room()) return 0;
+  int side = position.side_to_move, other = side ^ 1;
+  int from = from_square(m), to = to_square(m), flags = move_flags(m);
+  int piece = position.board[from].piece, captured = position.board[to].piece;
+  assert(playable(m, side) && (flags & MF_CAPTURE) && !(flags & MF_CASTLE));
+  push_record(m, captured);
+  position.ep_square = NO_SQUARE;
+  if (captured != EMPTY) remove_piece(to, captured, other);
+  if (flags & MF_EN_PASSANT) remove_piece(en_passant_victim(to, side), PAWN, other);
+  remove_piece(from, piece, side);
+  put_piece(to, (flags & MF_PROMOTE) ? promote_piece(m) : piece, side);
+  position.side_to_move = other;
+  position.other_side = side;
+  if (king_test_needed(guard, m) && king_in_check(side)) {
+    unmake_move();
+    return 0;
+  }
+  assert(derived_state_consistent());
+  return 1;
+}
+
 void unmake_move() {
   if (position.history_count < 1 || position.history_count <= position.history_floor) return;
   position.side_to_move ^= 1;

@@ -28,6 +28,10 @@ inline bool king_test_needed(const KingGuard& guard, Move m) {
 int make_move(Move m);
 // The same, with the guard of the position in play.
 int make_move(Move m, const KingGuard& guard);
+// make_move for a capture generate_captures listed, in a search below which
+// nothing reads the position key, the castling rights or the fifty-move counter:
+// those are left as they stand (unmake_move restores them all the same).
+int make_capture(Move m, const KingGuard& guard);
 void unmake_move();
 int repetition_count();
 int try_move(Move m);

@@ -70,6 +70,15 @@ bool play(Move m, const KingGuard& guard) {
   return true;
 }
 
+// play for a capture of a quiescence node. Nothing in the quiescence search reads
+// the key, the castling rights or the fifty-move counter (the table is probed at
+// the leaves above it), so they are not brought up to date.
+bool play_capture(Move m, const KingGuard& guard) {
+  if (make_capture(m, guard) == 0) return false;
+  ++search_ply;
+  return true;
+}
+
 void take_back() {
   unmake_move();
   --search_ply;
@@ -94,6 +103,7 @@ void swap_entries(int a, int b) {
   move_stack[b] = tmp;
 }
 
+template <bool Capture>
 int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qdepth);
 int quiescence_from(int e, int alpha, int beta, int qdepth);
 
@@ -104,16 +114,19 @@ int quiescence_from(int e, int alpha, int beta, int qdepth);
 int leaf_after(Move m, HashKey key, const KingGuard& guard, int alpha, int beta) {
   if (!enter_node(search_ply + 1)) return 0;
   return leaf_value(key, position.history_count + 1, alpha, beta,
-                    [&] { return quiescence_after(m, guard, alpha, beta, QUIESCENCE_PLIES); });
+                    [&] { return quiescence_after<false>(m, guard, alpha, beta, QUIESCENCE_PLIES); });
 }
 
 // quiescence_search of the position after m, a move the guard shows legal: the
 // node's count, poll, static value and stand-pat test come first, and the move is
-// made only if its captures must be searched.
+// made only if its captures must be searched. Capture: m is one of a quiescence
+// node's captures.
+template <bool Capture>
 int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qdepth) {
+  auto make = [&] { return Capture ? play_capture(m, guard) : play(m, guard); };
   int e = eval::evaluate_after(m);
   if (e == eval::NOT_FORESEEN) {
-    play(m, guard);
+    make();
     int v = quiescence_search(alpha, beta, qdepth);
     take_back();
     return v;
@@ -123,7 +136,7 @@ int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qd
   if (abort_search) return 0;
   int v;
   if (decided_before_captures(search_ply + 1, e, beta, qdepth, v)) return v;
-  play(m, guard);
+  make();
   v = quiescence_from(e, alpha, beta, qdepth);
   take_back();
   return v;
@@ -347,13 +360,13 @@ int quiescence_from(int e, int alpha, int beta, int qdepth) {
     Move m = move_stack[i].move;
     int v;
     if (king_test_needed(guard, m)) {
-      if (!play(m, guard)) continue;
+      if (!play_capture(m, guard)) continue;
       if (search_ply > max_q_ply) max_q_ply = search_ply;
       v = -quiescence_search(-beta, -alpha, qdepth - 1);
       take_back();
     } else {
       if (search_ply + 1 > max_q_ply) max_q_ply = search_ply + 1;
-      v = -quiescence_after(m, guard, -beta, -alpha, qdepth - 1);
+      v = -quiescence_after<true>(m, guard, -beta, -alpha, qdepth - 1);
     }
     if (abort_search) return 0;
     if (v >= beta) return beta;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/coord.h"
+#include "board/movegen.h"
 #include "board/position.h"
 #include "support/engine_fixture.h"
 
@@ -244,5 +245,104 @@ TEST_F(MakeMoveTest, MovesTheBoardCannotCarryOutAreRefusedUntouched) {
     EXPECT_EQ(move_is_legal(c.move, king_guard()), 0) << c.why;
     EXPECT_TRUE(snapshot() == before) << c.why;
     EXPECT_TRUE(derived_state_consistent()) << c.why;
+  }
+}
+
+namespace {
+
+// What make_capture must leave exactly as make_move does: the pieces, the sets
+// and sums derived from them, the en-passant square and the side to move.
+struct Pieces {
+  BoardSquare board[64];
+  Bitboard by_colour[2], by_piece[8];
+  int32_t sums[2][WEIGHT_PLANES];
+  int ep, side, other, count;
+  bool operator==(const Pieces& o) const {
+    return std::memcmp(board, o.board, sizeof board) == 0 &&
+           std::memcmp(by_colour, o.by_colour, sizeof by_colour) == 0 &&
+           std::memcmp(by_piece, o.by_piece, sizeof by_piece) == 0 &&
+           std::memcmp(sums, o.sums, sizeof sums) == 0 && ep == o.ep && side == o.side && other == o.other &&
+           count == o.count;
+  }
+};
+
+Pieces pieces() {
+  Pieces p;
+  std::memcpy(p.board, position.board, sizeof p.board);
+  std::memcpy(p.by_colour, position.by_colour, sizeof p.by_colour);
+  std::memcpy(p.by_piece, position.by_piece, sizeof p.by_piece);
+  std::memcpy(p.sums, position.weight_sums, sizeof p.sums);
+  p.ep = position.ep_square;
+  p.side = position.side_to_move;
+  p.other = position.other_side;
+  p.count = position.history_count;
+  return p;
+}
+
+// The captures of a position whose key make_capture left behind, each made the
+// same way again (as the quiescence search goes on) and taken back exactly.
+int captures_below(int ply) {
+  generate_captures(ply);
+  const KingGuard guard = king_guard();
+  int made = 0;
+  for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
+    Snapshot before = snapshot();
+    if (make_capture(move_stack[i].move, guard) == 1) {
+      ++made;
+      EXPECT_TRUE(derived_state_consistent());
+      unmake_move();
+    }
+    EXPECT_TRUE(snapshot() == before) << move_to_text(move_stack[i].move);
+  }
+  return made;
+}
+
+// Every capture of the tree (walked with make_move), made both ways.
+int walk_captures(int depth, int ply = 0) {
+  generate_captures(ply);
+  const KingGuard guard = king_guard();
+  int made = 0;
+  for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
+    Move m = move_stack[i].move;
+    Snapshot before = snapshot();
+    int expected = make_move(m, guard);
+    Pieces after = pieces();
+    if (expected == 1) {
+      if (depth > 1 && !::testing::Test::HasFailure()) made += walk_captures(depth - 1, ply + 1);
+      unmake_move();
+    }
+    EXPECT_TRUE(snapshot() == before);
+    int got = make_capture(m, guard);
+    EXPECT_EQ(got, expected) << move_to_text(m);
+    if (got != 1) {
+      EXPECT_TRUE(snapshot() == before) << move_to_text(m);
+      continue;
+    }
+    ++made;
+    EXPECT_TRUE(pieces() == after) << move_to_text(m);
+    EXPECT_EQ(position.position_key, before.key) << "the key is left alone";
+    made += captures_below(ply + 1);
+    unmake_move();
+    EXPECT_TRUE(snapshot() == before) << move_to_text(m);
+  }
+  return made;
+}
+
+}  // namespace
+
+TEST_F(MakeMoveTest, CaptureMadeForQuiescenceMatchesMakeMoveAndUnmakesExactly) {
+  const char* fens[] = {
+      // Exchanges with pins and checks on both sides.
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      // En passant, one of them illegal (the king on the fifth rank).
+      "8/8/3p4/KPp4r/1R2Pp1k/8/6P1/8 b - e3 0 1",
+      "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+      // Promotions with capture, and the fifty-move counter high.
+      "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1",
+      "1r2k1r1/P5P1/8/8/8/8/p5p1/1R2K1R1 b - - 90 60",
+  };
+  for (const char* fen : fens) {
+    set_position(fen);
+    EXPECT_GT(walk_captures(3), 0) << fen;
   }
 }
