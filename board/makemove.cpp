@@ -195,6 +195,22 @@ int make_capture(Move m, const KingGuard& guard) {
   return 1;
 }
 
+void unmake_capture() {
+  position.side_to_move ^= 1;
+  position.other_side ^= 1;
+  --position.history_count;
+  const UndoRecord& r = position.history[position.history_count];
+  assert(position.history_count >= position.history_floor && (move_flags(r.move) & MF_CAPTURE));
+  position.ep_square = r.ep_square;
+  int from = from_square(r.move), to = to_square(r.move), flags = move_flags(r.move);
+  int side = position.side_to_move, other = side ^ 1;
+  int piece = position.board[to].piece;
+  remove_piece(to, piece, side);
+  put_piece(from, (flags & MF_PROMOTE) ? static_cast<int>(PAWN) : piece, side);
+  if (r.captured != EMPTY) put_piece(to, r.captured, other);
+  if (flags & MF_EN_PASSANT) put_piece(en_passant_victim(to, side), PAWN, other);
+}
+
 void unmake_move() {
   if (position.history_count < 1 || position.history_count <= position.history_floor) return;
   position.side_to_move ^= 1;

@@ -32,6 +32,8 @@ int make_move(Move m, const KingGuard& guard);
 // nothing reads the position key, the castling rights or the fifty-move counter:
 // those are left as they stand (unmake_move restores them all the same).
 int make_capture(Move m, const KingGuard& guard);
+// unmake_move for the last move, made by make_capture: only what it changed.
+void unmake_capture();
 void unmake_move();
 int repetition_count();
 int try_move(Move m);

@@ -84,6 +84,11 @@ void take_back() {
   --search_ply;
 }
 
+void take_back_capture() {
+  unmake_capture();
+  --search_ply;
+}
+
 // The index pick_move(index) would select, without moving anything.
 int best_index(int index, int end) {
   // Written to become conditional moves: which entry wins is as good as random.
@@ -124,11 +129,12 @@ int leaf_after(Move m, HashKey key, const KingGuard& guard, int alpha, int beta)
 template <bool Capture>
 int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qdepth) {
   auto make = [&] { return Capture ? play_capture(m, guard) : play(m, guard); };
+  auto unmake = [] { Capture ? take_back_capture() : take_back(); };
   int e = eval::evaluate_after(m);
   if (e == eval::NOT_FORESEEN) {
     make();
     int v = quiescence_search(alpha, beta, qdepth);
-    take_back();
+    unmake();
     return v;
   }
   ++q_nodes;
@@ -138,7 +144,7 @@ int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qd
   if (decided_before_captures(search_ply + 1, e, beta, qdepth, v)) return v;
   make();
   v = quiescence_from(e, alpha, beta, qdepth);
-  take_back();
+  unmake();
   return v;
 }
 
@@ -363,7 +369,7 @@ int quiescence_from(int e, int alpha, int beta, int qdepth) {
       if (!play_capture(m, guard)) continue;
       if (search_ply > max_q_ply) max_q_ply = search_ply;
       v = -quiescence_search(-beta, -alpha, qdepth - 1);
-      take_back();
+      take_back_capture();
     } else {
       if (search_ply + 1 > max_q_ply) max_q_ply = search_ply + 1;
       v = -quiescence_after<true>(m, guard, -beta, -alpha, qdepth - 1);

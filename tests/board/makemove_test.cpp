@@ -280,7 +280,8 @@ Pieces pieces() {
 }
 
 // The captures of a position whose key make_capture left behind, each made the
-// same way again (as the quiescence search goes on) and taken back exactly.
+// same way again (as the quiescence search goes on) and taken back exactly by
+// unmake_capture.
 int captures_below(int ply) {
   generate_captures(ply);
   const KingGuard guard = king_guard();
@@ -290,7 +291,7 @@ int captures_below(int ply) {
     if (make_capture(move_stack[i].move, guard) == 1) {
       ++made;
       EXPECT_TRUE(derived_state_consistent());
-      unmake_move();
+      unmake_capture();
     }
     EXPECT_TRUE(snapshot() == before) << move_to_text(move_stack[i].move);
   }
@@ -322,7 +323,7 @@ int walk_captures(int depth, int ply = 0) {
     EXPECT_TRUE(pieces() == after) << move_to_text(m);
     EXPECT_EQ(position.position_key, before.key) << "the key is left alone";
     made += captures_below(ply + 1);
-    unmake_move();
+    unmake_capture();
     EXPECT_TRUE(snapshot() == before) << move_to_text(m);
   }
   return made;
