@@ -99,16 +99,7 @@ MoveEntry* en_passant_captures(MoveEntry* out, int side) {
 }
 
 // Knight and king: one step per direction, in the ray tables' direction order.
-template <bool CapturesOnly>
 inline MoveEntry* step_moves(MoveEntry* out, Square s, const int8_t* steps, int count, int side) {
-  if (CapturesOnly) {
-    for (int k = 0; k < count; ++k) {
-      int t = steps[k];
-      if (position.board[t].colour == (side ^ 1))
-        out = push_entry(out, s, t, 0, MF_CAPTURE, capture_score(s, t));
-    }
-    return out;
-  }
   // Every step is written and kept unless it lands on an own piece: whether it
   // takes, and so which flag and score it gets, is chosen without a branch.
   if (out + count > StackEnd) return out;
@@ -127,26 +118,22 @@ inline MoveEntry* step_moves(MoveEntry* out, Square s, const int8_t* steps, int 
 // the first blocker of each line) is `reach`: each direction walked outward, its
 // empty squares in order and then the blocker when it is an enemy, as a
 // step-by-step ray walk meets them.
-template <bool CapturesOnly>
 inline MoveEntry* line_moves(MoveEntry* out, Square s, int first, int last, Bitboard reach, Bitboard occ,
                              Bitboard enemy) {
   Bitboard hits = reach & enemy;
-  if (CapturesOnly && !hits) return out;
   for (int d = first; d <= last; ++d) {
     Bitboard ray = AttackTables.ray[d][s];
-    if (!CapturesOnly) {
-      Bitboard quiet = reach & ray & ~occ;
-      if (direction_rises(d))
-        while (quiet) {
-          Square t = pop_lsb(quiet);
-          out = push_entry(out, s, t, 0, 0, quiet_score(s, t));
-        }
-      else
-        while (quiet) {
-          Square t = pop_msb(quiet);
-          out = push_entry(out, s, t, 0, 0, quiet_score(s, t));
-        }
-    }
+    Bitboard quiet = reach & ray & ~occ;
+    if (direction_rises(d))
+      while (quiet) {
+        Square t = pop_lsb(quiet);
+        out = push_entry(out, s, t, 0, 0, quiet_score(s, t));
+      }
+    else
+      while (quiet) {
+        Square t = pop_msb(quiet);
+        out = push_entry(out, s, t, 0, 0, quiet_score(s, t));
+      }
     Bitboard hit = hits & ray;
     if (hit) {
       Square t = lsb(hit);
@@ -158,7 +145,6 @@ inline MoveEntry* line_moves(MoveEntry* out, Square s, int first, int last, Bitb
 
 // The pieces of the set (all above a pawn, of the side to move) in square order,
 // each with its directions in table order.
-template <bool CapturesOnly>
 MoveEntry* piece_moves(MoveEntry* out, Bitboard pieces) {
   int side = position.side_to_move;
   Bitboard occ = occupied();
@@ -167,19 +153,15 @@ MoveEntry* piece_moves(MoveEntry* out, Bitboard pieces) {
     Square s = pop_lsb(pieces);
     switch (position.board[s].piece) {
       case KNIGHT:
-        if (CapturesOnly && !(AttackTables.knight[s] & enemy)) break;
-        out = step_moves<CapturesOnly>(out, s, AttackTables.knight_steps[s], AttackTables.knight_count[s],
-                                       side);
+        out = step_moves(out, s, AttackTables.knight_steps[s], AttackTables.knight_count[s], side);
         break;
-      case BISHOP: out = line_moves<CapturesOnly>(out, s, 4, 7, bishop_attacks(s, occ), occ, enemy); break;
-      case ROOK: out = line_moves<CapturesOnly>(out, s, 0, 3, rook_attacks(s, occ), occ, enemy); break;
+      case BISHOP: out = line_moves(out, s, 4, 7, bishop_attacks(s, occ), occ, enemy); break;
+      case ROOK: out = line_moves(out, s, 0, 3, rook_attacks(s, occ), occ, enemy); break;
       case QUEEN:
-        out =
-            line_moves<CapturesOnly>(out, s, 0, 7, rook_attacks(s, occ) | bishop_attacks(s, occ), occ, enemy);
+        out = line_moves(out, s, 0, 7, rook_attacks(s, occ) | bishop_attacks(s, occ), occ, enemy);
         break;
       case KING:
-        if (CapturesOnly && !(AttackTables.king[s] & enemy)) break;
-        out = step_moves<CapturesOnly>(out, s, AttackTables.king_steps[s], AttackTables.king_count[s], side);
+        out = step_moves(out, s, AttackTables.king_steps[s], AttackTables.king_count[s], side);
         break;
       default: break;
     }
@@ -187,8 +169,33 @@ MoveEntry* piece_moves(MoveEntry* out, Bitboard pieces) {
   return out;
 }
 
+// The captures `hits` of the piece on s, in the order piece_moves meets them:
+// step by step for knight and king, direction by direction for the sliders
+// (each direction's first blocker at most).
+MoveEntry* captures_in_move_order(MoveEntry* out, Square s, Bitboard hits) {
+  int piece = position.board[s].piece;
+  if (piece == KNIGHT || piece == KING) {
+    const int8_t* steps = piece == KNIGHT ? AttackTables.knight_steps[s] : AttackTables.king_steps[s];
+    int count = piece == KNIGHT ? AttackTables.knight_count[s] : AttackTables.king_count[s];
+    for (int k = 0; k < count; ++k) {
+      int t = steps[k];
+      if (hits & bit(t)) out = push_entry(out, s, t, 0, MF_CAPTURE, capture_score(s, t));
+    }
+    return out;
+  }
+  int first = piece == BISHOP ? 4 : 0, last = piece == ROOK ? 3 : 7;
+  for (int d = first; d <= last; ++d) {
+    Bitboard hit = hits & AttackTables.ray[d][s];
+    if (hit) {
+      Square t = lsb(hit);
+      out = push_entry(out, s, t, 0, MF_CAPTURE, capture_score(s, t));
+    }
+  }
+  return out;
+}
+
 // The captures of each piece of the set, in square order and each piece's own
-// direction order, as piece_moves<true> lists them. The pieces are first looked
+// direction order, as piece_moves lists them. The pieces are first looked
 // at kind by kind, each kind with its own reach, and what each can take is kept
 // by square; most then have one capture, which needs no direction order.
 Bitboard pieces_that_capture(Bitboard pieces, Bitboard occ, Bitboard enemy, Bitboard (&hits_of)[64]) {
@@ -233,7 +240,7 @@ MoveEntry* piece_captures(MoveEntry* out, Bitboard pieces) {
       out = push_entry(out, s, t, 0, MF_CAPTURE, capture_score(s, t));
       continue;
     }
-    out = piece_moves<true>(out, bit(s));
+    out = captures_in_move_order(out, s, hits);
   }
   return out;
 }
@@ -274,7 +281,7 @@ void generate_moves(int ply_index, HistoryScores history) {
     out = pawn_pushes(out, s, side, occ);
   }
   out = en_passant_captures(out, side);
-  out = piece_moves<false>(out, position.by_colour[side] & ~position.by_piece[PAWN]);
+  out = piece_moves(out, position.by_colour[side] & ~position.by_piece[PAWN]);
   out = castling_candidates(out);
   end_generation(out);
 }
@@ -348,7 +355,7 @@ void generate_moves_from(int ply_index, Square from) {
   MoveEntry* kept = first;
   for (MoveEntry* e = first; e < out; ++e)
     if (from_square(e->move) == from) *kept++ = *e;
-  out = piece_moves<false>(kept, own & ~position.by_piece[PAWN]);
+  out = piece_moves(kept, own & ~position.by_piece[PAWN]);
   if (from == (side == WHITE ? 4 : 60)) out = castling_candidates(out);
   end_generation(out);
 }
