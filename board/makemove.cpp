@@ -117,6 +117,59 @@ void shift_piece(Square from, Square to, int piece, int colour) {
   put_piece(to, piece, colour);
 }
 
+// The squares m changes, for `side`, the side making it: what it takes, the mover
+// (promoted), and en passant's pawn or castling's rook. This and restore_pieces
+// are inlined into both makes and both unmakes: as calls they cost a few percent.
+[[gnu::always_inline]] inline void move_pieces(Move m, int piece, int captured, int side) {
+  int from = from_square(m), to = to_square(m), flags = move_flags(m), other = side ^ 1;
+  if (captured != EMPTY) remove_piece(to, captured, other);
+  remove_piece(from, piece, side);
+  put_piece(to, (flags & MF_PROMOTE) ? promote_piece(m) : piece, side);
+  if (flags & (MF_EN_PASSANT | MF_CASTLE)) {
+    if (flags & MF_EN_PASSANT) remove_piece(en_passant_victim(to, side), PAWN, other);
+    if (flags & MF_CASTLE) {
+      const CastleRule* r = castle_rule(to);
+      shift_piece(r->rook_from, r->rook_to, ROOK, side);
+    }
+  }
+}
+
+// move_pieces undone from the move's record, `side` being the side that made it.
+[[gnu::always_inline]] inline void restore_pieces(const UndoRecord& r, int side) {
+  int from = from_square(r.move), to = to_square(r.move), flags = move_flags(r.move), other = side ^ 1;
+  int piece = position.board[to].piece;
+  remove_piece(to, piece, side);
+  put_piece(from, (flags & MF_PROMOTE) ? static_cast<int>(PAWN) : piece, side);
+  if (r.captured != EMPTY) put_piece(to, r.captured, other);
+  if (flags & (MF_EN_PASSANT | MF_CASTLE)) {
+    if (flags & MF_EN_PASSANT) put_piece(en_passant_victim(to, side), PAWN, other);
+    if (flags & MF_CASTLE) {
+      const CastleRule* rule = castle_rule(to);
+      shift_piece(rule->rook_to, rule->rook_from, ROOK, side);
+    }
+  }
+}
+
+// The turn passes to the other side; false, with m taken back, when m left the
+// king of `side` attacked.
+inline bool hand_over(Move m, const KingGuard& guard, int side) {
+  position.side_to_move = side ^ 1;
+  position.other_side = side;
+  if (king_test_needed(guard, m) && king_in_check(side)) {
+    unmake_move();
+    return false;
+  }
+  return true;
+}
+
+// The turn comes back and the last record is taken off the history.
+inline const UndoRecord& pop_record() {
+  position.side_to_move ^= 1;
+  position.other_side ^= 1;
+  --position.history_count;
+  return position.history[position.history_count];
+}
+
 constexpr KingGuard TestEveryMove{};
 
 }  // namespace
@@ -138,7 +191,7 @@ int make_move(Move m) { return make_move(m, TestEveryMove); }
 
 int make_move(Move m, const KingGuard& guard) {
   if (!history_has_room()) return 0;
-  int side = position.side_to_move, other = side ^ 1;
+  int side = position.side_to_move;
   if (!playable(m, side)) return 0;
   int from = from_square(m), to = to_square(m), flags = move_flags(m);
   int piece = position.board[from].piece, captured = position.board[to].piece;
@@ -150,23 +203,8 @@ int make_move(Move m, const KingGuard& guard) {
   if (flags & (MF_CAPTURE | MF_PAWN)) position.halfmove_clock = 0;
   else ++position.halfmove_clock;
 
-  if (captured != EMPTY) remove_piece(to, captured, other);
-  remove_piece(from, piece, side);
-  put_piece(to, (flags & MF_PROMOTE) ? promote_piece(m) : piece, side);
-  if (flags & (MF_EN_PASSANT | MF_CASTLE)) {
-    if (flags & MF_EN_PASSANT) remove_piece(en_passant_victim(to, side), PAWN, other);
-    if (flags & MF_CASTLE) {
-      const CastleRule* r = castle_rule(to);
-      shift_piece(r->rook_from, r->rook_to, ROOK, side);
-    }
-  }
-
-  position.side_to_move = other;
-  position.other_side = side;
-  if (king_test_needed(guard, m) && king_in_check(side)) {
-    unmake_move();
-    return 0;
-  }
+  move_pieces(m, piece, captured, side);
+  if (!hand_over(m, guard, side)) return 0;
   position.position_key = next_key;
   assert(position.position_key == compute_key());
   assert(derived_state_consistent());
@@ -175,66 +213,32 @@ int make_move(Move m, const KingGuard& guard) {
 
 int make_capture(Move m, const KingGuard& guard) {
   if (!history_has_room()) return 0;
-  int side = position.side_to_move, other = side ^ 1;
-  int from = from_square(m), to = to_square(m), flags = move_flags(m);
-  int piece = position.board[from].piece, captured = position.board[to].piece;
-  assert(playable(m, side) && (flags & MF_CAPTURE) && !(flags & MF_CASTLE));
+  int side = position.side_to_move;
+  int piece = position.board[from_square(m)].piece, captured = position.board[to_square(m)].piece;
+  assert(playable(m, side) && (move_flags(m) & MF_CAPTURE) && !(move_flags(m) & MF_CASTLE));
   push_record(m, captured);
   position.ep_square = NO_SQUARE;
-  if (captured != EMPTY) remove_piece(to, captured, other);
-  if (flags & MF_EN_PASSANT) remove_piece(en_passant_victim(to, side), PAWN, other);
-  remove_piece(from, piece, side);
-  put_piece(to, (flags & MF_PROMOTE) ? promote_piece(m) : piece, side);
-  position.side_to_move = other;
-  position.other_side = side;
-  if (king_test_needed(guard, m) && king_in_check(side)) {
-    unmake_move();
-    return 0;
-  }
+  move_pieces(m, piece, captured, side);
+  if (!hand_over(m, guard, side)) return 0;
   assert(derived_state_consistent());
   return 1;
 }
 
 void unmake_capture() {
-  position.side_to_move ^= 1;
-  position.other_side ^= 1;
-  --position.history_count;
-  const UndoRecord& r = position.history[position.history_count];
+  const UndoRecord& r = pop_record();
   assert(position.history_count >= position.history_floor && (move_flags(r.move) & MF_CAPTURE));
   position.ep_square = r.ep_square;
-  int from = from_square(r.move), to = to_square(r.move), flags = move_flags(r.move);
-  int side = position.side_to_move, other = side ^ 1;
-  int piece = position.board[to].piece;
-  remove_piece(to, piece, side);
-  put_piece(from, (flags & MF_PROMOTE) ? static_cast<int>(PAWN) : piece, side);
-  if (r.captured != EMPTY) put_piece(to, r.captured, other);
-  if (flags & MF_EN_PASSANT) put_piece(en_passant_victim(to, side), PAWN, other);
+  restore_pieces(r, position.side_to_move);
 }
 
 void unmake_move() {
   if (position.history_count < 1 || position.history_count <= position.history_floor) return;
-  position.side_to_move ^= 1;
-  position.other_side ^= 1;
-  --position.history_count;
-  const UndoRecord& r = position.history[position.history_count];
+  const UndoRecord& r = pop_record();
   position.halfmove_clock = r.halfmove_clock;
   position.castle_rights = r.castle_rights;
   position.position_key = r.position_key;
   position.ep_square = r.ep_square;
-
-  int from = from_square(r.move), to = to_square(r.move), flags = move_flags(r.move);
-  int side = position.side_to_move, other = side ^ 1;
-  int piece = position.board[to].piece;
-  remove_piece(to, piece, side);
-  put_piece(from, (flags & MF_PROMOTE) ? static_cast<int>(PAWN) : piece, side);
-  if (r.captured != EMPTY) put_piece(to, r.captured, other);
-  if (flags & (MF_EN_PASSANT | MF_CASTLE)) {
-    if (flags & MF_EN_PASSANT) put_piece(en_passant_victim(to, side), PAWN, other);
-    if (flags & MF_CASTLE) {
-      const CastleRule* rule = castle_rule(to);
-      shift_piece(rule->rook_to, rule->rook_from, ROOK, side);
-    }
-  }
+  restore_pieces(r, position.side_to_move);
 }
 
 int repetition_count() {

@@ -114,6 +114,15 @@ inline MoveEntry* step_moves(MoveEntry* out, Square s, const int8_t* steps, int 
   return out;
 }
 
+// The capture of the piece on s along direction d, if one of `hits` (its targets)
+// lies that way: the first blocker only.
+inline MoveEntry* ray_capture(MoveEntry* out, Square s, int d, Bitboard hits) {
+  Bitboard hit = hits & AttackTables.ray[d][s];
+  if (hit == 0) return out;
+  Square t = lsb(hit);
+  return push_entry(out, s, t, 0, MF_CAPTURE, capture_score(s, t));
+}
+
 // Slider directions first..last of a piece whose whole reach (up to and including
 // the first blocker of each line) is `reach`: each direction walked outward, its
 // empty squares in order and then the blocker when it is an enemy, as a
@@ -134,11 +143,7 @@ inline MoveEntry* line_moves(MoveEntry* out, Square s, int first, int last, Bitb
         Square t = pop_msb(quiet);
         out = push_entry(out, s, t, 0, 0, quiet_score(s, t));
       }
-    Bitboard hit = hits & ray;
-    if (hit) {
-      Square t = lsb(hit);
-      out = push_entry(out, s, t, 0, MF_CAPTURE, capture_score(s, t));
-    }
+    out = ray_capture(out, s, d, hits);
   }
   return out;
 }
@@ -184,13 +189,7 @@ MoveEntry* captures_in_move_order(MoveEntry* out, Square s, Bitboard hits) {
     return out;
   }
   int first = piece == BISHOP ? 4 : 0, last = piece == ROOK ? 3 : 7;
-  for (int d = first; d <= last; ++d) {
-    Bitboard hit = hits & AttackTables.ray[d][s];
-    if (hit) {
-      Square t = lsb(hit);
-      out = push_entry(out, s, t, 0, MF_CAPTURE, capture_score(s, t));
-    }
-  }
+  for (int d = first; d <= last; ++d) out = ray_capture(out, s, d, hits);
   return out;
 }
 

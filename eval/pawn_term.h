@@ -1,4 +1,4 @@
-// A colour's pawn-structure term from the two pawn sets alone: whole-board
+// The colours' pawn-structure terms from the two pawn sets alone: whole-board
 // operations instead of the file tables, cheap enough for every evaluation.
 #pragma once
 
@@ -80,13 +80,6 @@ inline void pawn_terms(board::Bitboard white, board::Bitboard black, int& white_
   };
   white_term = term(0, black == 0 && white != 0);
   black_term = term(1, white == 0 && black != 0);
-}
-
-// One colour's term: `own` its pawns, `other` the opponent's.
-inline int pawn_term(board::Bitboard own, board::Bitboard other) {
-  int own_term, other_term;
-  pawn_terms(own, other, own_term, other_term);
-  return own_term;
 }
 
 }  // namespace eval
