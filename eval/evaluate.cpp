@@ -112,24 +112,49 @@ int side_value(int total_white, int total_black, int side) {
 // Material and placement are sums the position keeps as pieces move (the same
 // sums a pass over the board in square order gives); pawn structure is worked
 // out from the two pawn sets.
-int evaluate() {
+int evaluate(PawnTerms& terms) {
   install_weights_once();
   const int32_t(&sums)[2][WEIGHT_PLANES] = position.weight_sums;
   bool endgame = sums[WHITE][MATERIAL] < ENDGAME_MATERIAL || sums[BLACK][MATERIAL] < ENDGAME_MATERIAL;
-  int pawn_terms[2];
-  pawn_structure(pawn_terms);
+  pawn_structure(terms.of);
   int total[2];
   for (int c = WHITE; c <= BLACK; ++c) {
-    total[c] = sums[c][MATERIAL] + sums[c][endgame ? PLACEMENT_END : PLACEMENT_MIDDLE] + pawn_terms[c];
+    total[c] = sums[c][MATERIAL] + sums[c][endgame ? PLACEMENT_END : PLACEMENT_MIDDLE] + terms.of[c];
     if (endgame) total[c] += king_safety(c);
   }
   return side_value(total[WHITE], total[BLACK], position.side_to_move);
 }
 
+int evaluate() {
+  PawnTerms terms;
+  return evaluate(terms);
+}
+
+void pawn_terms_now(PawnTerms& terms) { pawn_structure(terms.of); }
+
+namespace {
+
+// How far one move can lower (the opponent's pawn term - the mover's) while both
+// keep a pawn: a pawn moving up its file changes the front of one file, which
+// two neighbour pairs compare (20); capturing, it may also leave a file and join
+// the next (file terms 110, three pairs 30); promoting, the mover loses a pawn
+// (50 for the pawn, file terms, two pairs: at most 70 up); a pawn taken costs its
+// owner at most 80 (file terms and count -60, two pairs 20).
+constexpr int PUSH_FLOOR = -20, PAWN_CAPTURE_FLOOR = -140, PROMOTION_FLOOR = -70, PAWN_TAKEN_FLOOR = -80;
+
+int pawn_change_floor(int flags, bool pawn_moves, bool pawn_taken, bool captures) {
+  int floor = pawn_taken ? PAWN_TAKEN_FLOOR : 0;
+  if (pawn_moves)
+    floor += (flags & MF_PROMOTE) ? PROMOTION_FLOOR : captures ? PAWN_CAPTURE_FLOOR : PUSH_FLOOR;
+  return floor;
+}
+
+}  // namespace
+
 // The sums and pawn sets as make_move would leave them, then evaluate()'s
 // arithmetic on them, told from the mover's side and the other's: arrays indexed
 // by colour would live in memory.
-int evaluate_after(Move m) {
+int evaluate_after(Move m, const PawnTerms& now, int enough, PawnTerms& after) {
   install_weights_once();
   int flags = move_flags(m);
   if (flags & (MF_CASTLE | MF_EN_PASSANT)) return NOT_FORESEEN;
@@ -150,15 +175,29 @@ int evaluate_after(Move m) {
   if (mover_material < ENDGAME_MATERIAL || other_material < ENDGAME_MATERIAL) return NOT_FORESEEN;
   int mover_placement = mine[PLACEMENT_MIDDLE] - lifted[PLACEMENT_MIDDLE] + landed[PLACEMENT_MIDDLE];
   int other_placement = theirs[PLACEMENT_MIDDLE] - (taken[PLACEMENT_MIDDLE] & taken_mask);
+  int rest = (other_material + other_placement) - (mover_material + mover_placement);
+  int pawns_now = now.of[other] - now.of[side];
+  bool pawn_moves = piece == PAWN, pawn_taken = captured == PAWN;
+  if (!pawn_moves && !pawn_taken) {
+    after = now;
+    return rest + pawns_now;
+  }
   Bitboard mover_pawns = pieces_of(PAWN, side);
-  mover_pawns ^= bit(from) & -static_cast<Bitboard>(piece == PAWN);
+  mover_pawns ^= bit(from) & -static_cast<Bitboard>(pawn_moves);
   mover_pawns |= bit(to) & -static_cast<Bitboard>(moved == PAWN);
-  Bitboard other_pawns = pieces_of(PAWN, other) & ~(bit(to) & -static_cast<Bitboard>(captured == PAWN));
-  int mover_terms, other_terms;
-  pawn_terms(mover_pawns, other_pawns, mover_terms, other_terms);
-  int mover_total = mover_material + mover_placement + mover_terms;
-  int other_total = other_material + other_placement + other_terms;
-  return other_total - mover_total;
+  Bitboard other_pawns = pieces_of(PAWN, other) & ~(bit(to) & -static_cast<Bitboard>(pawn_taken));
+  if (mover_pawns != 0 && other_pawns != 0) {
+    int floor = pawn_change_floor(flags, pawn_moves, pawn_taken, captured != EMPTY);
+    if (rest + pawns_now + floor >= enough) return AT_LEAST_ENOUGH;
+  }
+  pawn_terms(mover_pawns, other_pawns, after.of[side], after.of[other]);
+  return rest + after.of[other] - after.of[side];
+}
+
+int evaluate_after(Move m) {
+  PawnTerms now, after;
+  pawn_terms_now(now);
+  return evaluate_after(m, now, NO_ENOUGH, after);
 }
 
 }  // namespace eval

@@ -29,6 +29,17 @@ namespace {
 // Moves can be generated at ply p only while p + 1 < MAX_PLY; deeper nodes are leaves.
 constexpr int LAST_GENERATING_PLY = MAX_PLY - 2;
 
+// The pawn terms of the position at each ply of the current line, where a node
+// evaluates its replies unmade: set by depth-1 nodes and quiescence nodes.
+eval::PawnTerms pawn_terms_at[MAX_PLY + 1];
+
+// Whether the terms kept for ply are the board's own (for assertions).
+[[maybe_unused]] bool pawn_terms_kept(int ply) {
+  eval::PawnTerms now;
+  eval::pawn_terms_now(now);
+  return now.of[WHITE] == pawn_terms_at[ply].of[WHITE] && now.of[BLACK] == pawn_terms_at[ply].of[BLACK];
+}
+
 // The steps every alpha-beta node takes first, here or one ply down: false when the
 // search is being abandoned.
 bool enter_node(int ply) {
@@ -130,7 +141,11 @@ template <bool Capture>
 int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qdepth) {
   auto make = [&] { return Capture ? play_capture(m, guard) : play(m, guard); };
   auto unmake = [] { Capture ? take_back_capture() : take_back(); };
-  int e = eval::evaluate_after(m);
+  int ply = search_ply + 1;
+  assert(pawn_terms_kept(ply - 1));
+  // Only where the stand-pat test alone decides may the value stay unknown.
+  int enough = qdepth >= 1 && ply <= LAST_GENERATING_PLY ? beta : eval::NO_ENOUGH;
+  int e = eval::evaluate_after(m, pawn_terms_at[ply - 1], enough, pawn_terms_at[ply]);
   if (e == eval::NOT_FORESEEN) {
     make();
     int v = quiescence_search(alpha, beta, qdepth);
@@ -140,8 +155,12 @@ int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qd
   ++q_nodes;
   poll_limits();
   if (abort_search) return 0;
+  if (e == eval::AT_LEAST_ENOUGH) {
+    if (ply > max_q_ply) max_q_ply = ply;
+    return beta;
+  }
   int v;
-  if (decided_before_captures(search_ply + 1, e, beta, qdepth, v)) return v;
+  if (decided_before_captures(ply, e, beta, qdepth, v)) return v;
   make();
   v = quiescence_from(e, alpha, beta, qdepth);
   unmake();
@@ -274,6 +293,7 @@ int search_early_replies(int ply, const KingGuard& guard, int& alpha, int beta, 
 
 int search_depth_one(int ply, int alpha, int beta) {
   const KingGuard guard = king_guard();
+  eval::pawn_terms_now(pawn_terms_at[ply]);
   bool legal_found = false;
   int begin = ply_begin[ply];
   Move searched[MAX_EARLY_REPLIES];
@@ -346,7 +366,7 @@ int quiescence_search(int alpha, int beta, int qdepth) {
   ++q_nodes;
   poll_limits();
   if (abort_search) return 0;
-  int e = eval::evaluate();
+  int e = eval::evaluate(pawn_terms_at[search_ply]);
   int v;
   if (decided_before_captures(search_ply, e, beta, qdepth, v)) return v;
   return quiescence_from(e, alpha, beta, qdepth);

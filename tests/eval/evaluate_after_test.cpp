@@ -1,5 +1,11 @@
 // The value foreseen for the position after a move against evaluate() once the
-// move is made, over move trees that capture, promote, castle and reach endgames.
+// move is made, over move trees that capture, promote, castle and reach endgames,
+// and over random pawn structures: the exact values, the pawn terms handed on, and
+// every answer that the value reaches a bar without working it out.
+#include <random>
+#include <string>
+
+#include "board/fen.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
@@ -15,25 +21,60 @@ namespace {
 struct Tally {
   int foreseen = 0;
   int not_foreseen = 0;
+  int below_bar = 0;        // bars the value fell short of: each must be worked out
+  int answered_unmade = 0;  // bars reached, answered without the value
 };
+
+// Asked whether the value reaches a bar, evaluate_after either answers
+// AT_LEAST_ENOUGH for a value that does reach it, or gives the value itself. The
+// answer only ever says "reached" more often for lower bars, so the bar just above
+// the value is the one that shows an unsound answer.
+void check_bars(Move m, const PawnTerms& now, int value, Tally& tally) {
+  for (int enough : {value + 1, value, value - 80, value - 260}) {
+    PawnTerms after;
+    int answer = evaluate_after(m, now, enough, after);
+    if (answer == AT_LEAST_ENOUGH) {
+      ++tally.answered_unmade;
+      ASSERT_GE(value, enough) << "move " << m << " answered as reaching a bar it misses";
+    } else {
+      if (value < enough) ++tally.below_bar;
+      ASSERT_EQ(answer, value) << "move " << m << " bar " << enough;
+    }
+  }
+}
+
+// One move's foreseen value, terms and bars against the board after making it;
+// false when the move is illegal (and left unmade).
+bool check_move(Move m, Tally& tally) {
+  PawnTerms now, after, made;
+  pawn_terms_now(now);
+  int foreseen = evaluate_after(m, now, NO_ENOUGH, after);
+  EXPECT_EQ(foreseen == NOT_FORESEEN, evaluate_after(m) == NOT_FORESEEN);
+  if (make_move(m) == 0) return false;
+  int value = evaluate(made);
+  if (foreseen == NOT_FORESEEN) {
+    ++tally.not_foreseen;
+    bool endgame = position.weight_sums[WHITE][0] < ENDGAME_MATERIAL ||
+                   position.weight_sums[BLACK][0] < ENDGAME_MATERIAL;
+    EXPECT_TRUE(endgame || (move_flags(m) & (MF_CASTLE | MF_EN_PASSANT)))
+        << "only castling, en passant and endgames need the board after the move";
+    return true;
+  }
+  ++tally.foreseen;
+  EXPECT_EQ(foreseen, value) << "move " << m;
+  EXPECT_EQ(after.of[WHITE], made.of[WHITE]) << "move " << m;
+  EXPECT_EQ(after.of[BLACK], made.of[BLACK]) << "move " << m;
+  unmake_move();
+  check_bars(m, now, value, tally);
+  make_move(m);
+  return true;
+}
 
 void walk(int depth, Tally& tally, int ply = 0) {
   if (depth == 0 || ::testing::Test::HasFailure()) return;
   generate_moves(ply);
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
-    Move m = move_stack[i].move;
-    int foreseen = evaluate_after(m);
-    if (make_move(m) == 0) continue;
-    if (foreseen == NOT_FORESEEN) {
-      ++tally.not_foreseen;
-      bool endgame = position.weight_sums[WHITE][0] < ENDGAME_MATERIAL ||
-                     position.weight_sums[BLACK][0] < ENDGAME_MATERIAL;
-      EXPECT_TRUE(endgame || (move_flags(m) & (MF_CASTLE | MF_EN_PASSANT)))
-          << "only castling, en passant and endgames need the board after the move";
-    } else {
-      ++tally.foreseen;
-      EXPECT_EQ(foreseen, evaluate()) << "move " << m;
-    }
+    if (!check_move(move_stack[i].move, tally)) continue;
     walk(depth - 1, tally, ply + 1);
     unmake_move();
   }
@@ -62,4 +103,62 @@ TEST_F(EvaluateAfterTest, ForeseenValuesAreTheValuesAfterMaking) {
   Tally middle;
   walk(2, middle);
   EXPECT_GT(middle.foreseen, 1900) << "a middle game is foreseen everywhere but castling";
+}
+
+namespace {
+
+// A legal-looking middle game with pawns strewn over ranks 2 to 7: doubled,
+// isolated and side by side, where pawns take pawns and promote. Enough pieces
+// stay on that no move reaches the endgame.
+std::string random_pawn_position(std::mt19937_64& rng) {
+  char board[64];
+  for (char& c : board) c = '.';
+  const char* pieces = "KQRRNkqrrn";
+  for (const char* p = pieces; *p; ++p) {
+    int s;
+    do s = static_cast<int>(rng() % 64);
+    while (board[s] != '.');
+    board[s] = *p;
+  }
+  int density = 2 + static_cast<int>(rng() % 4);  // of 8 squares on ranks 2 to 7
+  for (int s = 8; s < 56; ++s)
+    if (board[s] == '.' && static_cast<int>(rng() % 8) < density) board[s] = rng() % 2 ? 'P' : 'p';
+  for (int s = 48; s < 56; ++s)
+    if (board[s] == '.' && rng() % 3 == 0) board[s] = 'P';  // ready to promote
+  std::string fen;
+  for (int rank = 7; rank >= 0; --rank) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      char c = board[rank * 8 + file];
+      if (c == '.') {
+        ++empty;
+        continue;
+      }
+      if (empty) fen += static_cast<char>('0' + empty);
+      empty = 0;
+      fen += c;
+    }
+    if (empty) fen += static_cast<char>('0' + empty);
+    if (rank) fen += '/';
+  }
+  return fen + (rng() % 2 ? " w" : " b") + " - - 0 1";
+}
+
+}  // namespace
+
+TEST_F(EvaluateAfterTest, RandomPawnStructuresKeepEveryBarSound) {
+  std::mt19937_64 rng(20261216);
+  Tally tally;
+  int positions = 0;
+  for (int n = 0; n < 1500 && !HasFailure(); ++n) {
+    if (set_sound_fen(random_pawn_position(rng)) != FenFault::None) continue;
+    ++positions;
+    walk(1, tally);
+  }
+  EXPECT_GT(positions, 500);
+  EXPECT_GT(tally.foreseen, 8000);
+  // Moves of pieces that take no pawn are worked out exactly at once; the others
+  // mostly reach the bars well below their value without pawn terms.
+  EXPECT_GT(tally.answered_unmade, tally.foreseen / 2);
+  EXPECT_EQ(tally.below_bar, tally.foreseen);
 }
