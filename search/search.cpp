@@ -243,6 +243,10 @@ int node_result(bool legal_found, int ply, int alpha) {
 // order, and the first of equals is taken. The full list, when it comes, is put
 // in the order those picks left it by replaying their swaps.
 constexpr int MAX_EARLY_REPLIES = 64;
+// How many of an early list's leaves have their slots loaded at once.
+constexpr int EARLY_KEYS = 8;
+// How many leaves ahead of the one searched a depth-1 node loads the slots of.
+constexpr int LEAVES_AHEAD = 4;
 // Room for any position's full list after the ply's slice begins.
 constexpr int FULL_LIST_ROOM = 512;
 
@@ -263,10 +267,14 @@ int search_early_replies(int ply, const KingGuard& guard, int& alpha, int beta, 
   int end = ply_end[ply];
   int leading_quiets = -1;  // worked out at the first tie
   int n = 0;
-  // Searching a reply leaves the scores alone, so the best of the rest, found
-  // before it, is the next pick; its key is worked out then, to load its slot.
+  // The list is short: the slots of all its leaves start loading at once.
+  HashKey keys[EARLY_KEYS];
+  int keyed = end - begin < EARLY_KEYS ? end - begin : EARLY_KEYS;
+  for (int k = 0; k < keyed; ++k) {
+    keys[k] = key_after_move(move_stack[begin + k].move);
+    tt_prefetch_key(keys[k]);
+  }
   int j = best_index(begin, end);
-  HashKey key = 0;
   while (n < end - begin && n < MAX_EARLY_REPLIES) {
     if (move_stack[j].score <= history_max) break;
     if (!unique_best(j, begin, end)) {
@@ -276,13 +284,8 @@ int search_early_replies(int ply, const KingGuard& guard, int& alpha, int beta, 
     Move m = move_stack[j].move;
     move_stack[j].score = PICK_FLOOR;
     searched[n++] = m;
-    HashKey this_key = n == 1 ? key_after_move(m) : key;
-    if (n == 1) tt_prefetch_key(this_key);
+    HashKey this_key = j - begin < keyed ? keys[j - begin] : key_after_move(m);
     j = best_index(begin, end);
-    if (move_stack[j].score > PICK_FLOOR) {
-      key = key_after_move(move_stack[j].move);
-      tt_prefetch_key(key);
-    }
     Reply r = search_leaf_reply(ply, m, this_key, guard, alpha, beta);
     if (r == Reply::ILLEGAL) continue;
     legal_found = true;
@@ -311,20 +314,23 @@ int search_depth_one(int ply, int alpha, int beta) {
     assert(j < end);
     if (j < end) swap_entries(begin + k, j);
   }
-  // Nothing reorders the list while a move is searched, so the entry pick_move
-  // will select next is known before: its leaf's slot is loaded meanwhile.
+  // Nothing reorders the list while a move is searched, so the entries pick_move
+  // would select next can be put in their places ahead of time, and the slots of
+  // their leaves loaded meanwhile.
+  HashKey keys[LEAVES_AHEAD];
   int first = begin + n;
-  int next = first < end ? best_index(first, end) : -1;
-  HashKey next_key = next >= 0 ? key_after_move(move_stack[next].move) : 0;
-  if (next >= 0) tt_prefetch_key(next_key);
+  int placed = first;  // entries from first up to here stand where pick_move puts them
+  auto place_next = [&] {
+    swap_entries(placed, best_index(placed, end));
+    HashKey key = key_after_move(move_stack[placed].move);
+    tt_prefetch_key(key);
+    keys[placed % LEAVES_AHEAD] = key;
+    ++placed;
+  };
+  while (placed < end && placed < first + LEAVES_AHEAD) place_next();
   for (int i = first; i < end; ++i) {
-    HashKey key = next_key;
-    swap_entries(i, next);
-    next = i + 1 < end ? best_index(i + 1, end) : -1;
-    if (next >= 0) {
-      next_key = key_after_move(move_stack[next].move);
-      tt_prefetch_key(next_key);
-    }
+    HashKey key = keys[i % LEAVES_AHEAD];
+    if (placed < end) place_next();
     Reply r = search_leaf_reply(ply, move_stack[i].move, key, guard, alpha, beta);
     if (r == Reply::ILLEGAL) continue;
     legal_found = true;
