@@ -33,6 +33,19 @@ constexpr int LAST_GENERATING_PLY = MAX_PLY - 2;
 // evaluates its replies unmade: set by depth-1 nodes and quiescence nodes.
 eval::PawnTerms pawn_terms_at[MAX_PLY + 1];
 
+// Whether m moves or takes a pawn, in the position before it.
+bool touches_pawns(Move m) {
+  return position.board[from_square(m)].piece == PAWN || position.board[to_square(m)].piece == PAWN ||
+         (move_flags(m) & MF_EN_PASSANT);
+}
+
+// After a move from ply: the position reached has the pawn terms of the one left
+// unless the move changed the pawns.
+void hand_pawn_terms_down(int ply, bool pawns_change) {
+  if (pawns_change) eval::pawn_terms_now(pawn_terms_at[ply + 1]);
+  else pawn_terms_at[ply + 1] = pawn_terms_at[ply];
+}
+
 // Whether the terms kept for ply are the board's own (for assertions).
 [[maybe_unused]] bool pawn_terms_kept(int ply) {
   eval::PawnTerms now;
@@ -296,7 +309,9 @@ int search_early_replies(int ply, const KingGuard& guard, int& alpha, int beta, 
 
 int search_depth_one(int ply, int alpha, int beta) {
   const KingGuard guard = king_guard();
-  eval::pawn_terms_now(pawn_terms_at[ply]);
+  // Below the root, the depth-2 node above has handed the terms down.
+  if (ply == 0) eval::pawn_terms_now(pawn_terms_at[ply]);
+  assert(pawn_terms_kept(ply));
   bool legal_found = false;
   int begin = ply_begin[ply];
   Move searched[MAX_EARLY_REPLIES];
@@ -354,12 +369,15 @@ int search(int depth, int alpha, int beta) {
   generate_moves(ply, HistoryTable);
   if (on_pv_path) boost_pv_move();
   const KingGuard guard = king_guard();
+  if (depth == 2) eval::pawn_terms_now(pawn_terms_at[ply]);
 
   bool legal_found = false;
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
     pick_move(i);
     Move m = move_stack[i].move;
+    bool pawns_change = depth == 2 && touches_pawns(m);
     if (!play(m, guard)) continue;
+    if (depth == 2) hand_pawn_terms_down(ply, pawns_change);
     int v = -search(depth - 1, -beta, -alpha);
     take_back();
     legal_found = true;
