@@ -130,8 +130,6 @@ int evaluate() {
   return evaluate(terms);
 }
 
-void pawn_terms_now(PawnTerms& terms) { pawn_structure(terms.of); }
-
 namespace {
 
 // How far one move can lower (the opponent's pawn term - the mover's) while both
@@ -196,7 +194,7 @@ int evaluate_after(Move m, const PawnTerms& now, int enough, PawnTerms& after) {
 
 int evaluate_after(Move m) {
   PawnTerms now, after;
-  pawn_terms_now(now);
+  pawn_structure(now.of);
   return evaluate_after(m, now, NO_ENOUGH, after);
 }
 

@@ -16,15 +16,13 @@ struct PawnTerms {
 int evaluate();
 // evaluate(), also giving the position's pawn terms.
 int evaluate(PawnTerms& terms);
-// The board's pawn terms alone.
-void pawn_terms_now(PawnTerms& terms);
 
 // What evaluate() would give after m (a legal move of the side to move, as
 // generated) with the opponent to move, worked out without making m; NOT_FORESEEN
 // where that takes the board after the move: castling, en passant, or an endgame,
 // whose king-safety term looks at the squares around the kings.
 constexpr int NOT_FORESEEN = -1000000000;
-// `now` are the pawn terms of the board as it is; the terms after m go to `after`
+// `now` are the pawn terms of the board as it is (pawn_structure); the terms after m go to `after`
 // with every value worked out. A caller that only asks whether the value reaches
 // `enough` may get AT_LEAST_ENOUGH instead, without the value or the terms: the
 // pawn terms are worked out only when the rest cannot decide it.

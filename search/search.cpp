@@ -7,6 +7,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "eval/evaluate.h"
+#include "eval/pawns.h"
 #include "search/limits.h"
 #include "search/tt.h"
 
@@ -30,26 +31,27 @@ namespace {
 constexpr int LAST_GENERATING_PLY = MAX_PLY - 2;
 
 // The pawn terms of the position at each ply of the current line, where a node
-// evaluates its replies unmade: set by depth-1 nodes and quiescence nodes.
+// evaluates its replies unmade: handed down by depth-2 nodes (worked out by a
+// depth-1 root) and set by each quiescence node's own evaluation.
 eval::PawnTerms pawn_terms_at[MAX_PLY + 1];
 
-// Whether m moves or takes a pawn, in the position before it.
+// Whether m moves or takes a pawn, in the position before it (en passant and
+// promotions move one).
 bool touches_pawns(Move m) {
-  return position.board[from_square(m)].piece == PAWN || position.board[to_square(m)].piece == PAWN ||
-         (move_flags(m) & MF_EN_PASSANT);
+  return position.board[from_square(m)].piece == PAWN || position.board[to_square(m)].piece == PAWN;
 }
 
 // After a move from ply: the position reached has the pawn terms of the one left
 // unless the move changed the pawns.
 void hand_pawn_terms_down(int ply, bool pawns_change) {
-  if (pawns_change) eval::pawn_terms_now(pawn_terms_at[ply + 1]);
+  if (pawns_change) eval::pawn_structure(pawn_terms_at[ply + 1].of);
   else pawn_terms_at[ply + 1] = pawn_terms_at[ply];
 }
 
 // Whether the terms kept for ply are the board's own (for assertions).
 [[maybe_unused]] bool pawn_terms_kept(int ply) {
   eval::PawnTerms now;
-  eval::pawn_terms_now(now);
+  eval::pawn_structure(now.of);
   return now.of[WHITE] == pawn_terms_at[ply].of[WHITE] && now.of[BLACK] == pawn_terms_at[ply].of[BLACK];
 }
 
@@ -168,10 +170,7 @@ int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qd
   ++q_nodes;
   poll_limits();
   if (abort_search) return 0;
-  if (e == eval::AT_LEAST_ENOUGH) {
-    if (ply > max_q_ply) max_q_ply = ply;
-    return beta;
-  }
+  if (e == eval::AT_LEAST_ENOUGH) e = beta;  // all the stand-pat test needs to know
   int v;
   if (decided_before_captures(ply, e, beta, qdepth, v)) return v;
   make();
@@ -310,7 +309,7 @@ int search_early_replies(int ply, const KingGuard& guard, int& alpha, int beta, 
 int search_depth_one(int ply, int alpha, int beta) {
   const KingGuard guard = king_guard();
   // Below the root, the depth-2 node above has handed the terms down.
-  if (ply == 0) eval::pawn_terms_now(pawn_terms_at[ply]);
+  if (ply == 0) eval::pawn_structure(pawn_terms_at[ply].of);
   assert(pawn_terms_kept(ply));
   bool legal_found = false;
   int begin = ply_begin[ply];
@@ -369,7 +368,7 @@ int search(int depth, int alpha, int beta) {
   generate_moves(ply, HistoryTable);
   if (on_pv_path) boost_pv_move();
   const KingGuard guard = king_guard();
-  if (depth == 2) eval::pawn_terms_now(pawn_terms_at[ply]);
+  if (depth == 2) eval::pawn_structure(pawn_terms_at[ply].of);
 
   bool legal_found = false;
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {

@@ -10,6 +10,7 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "eval/evaluate.h"
+#include "eval/pawns.h"
 #include "support/engine_fixture.h"
 
 using namespace board;
@@ -47,7 +48,7 @@ void check_bars(Move m, const PawnTerms& now, int value, Tally& tally) {
 // false when the move is illegal (and left unmade).
 bool check_move(Move m, Tally& tally) {
   PawnTerms now, after, made;
-  pawn_terms_now(now);
+  pawn_structure(now.of);
   int foreseen = evaluate_after(m, now, NO_ENOUGH, after);
   EXPECT_EQ(foreseen == NOT_FORESEEN, evaluate_after(m) == NOT_FORESEEN);
   if (make_move(m) == 0) return false;
