@@ -64,15 +64,22 @@ bool enter_node(int ply) {
   return !abort_search;
 }
 
-// A leaf: the table's value for the position of that key and stamp, else the
-// quiescence value `quiesce` gives, which the table then keeps.
+// A leaf's key and its table slot.
+struct Leaf {
+  HashKey key;
+  TTEntry* slot;
+};
+Leaf leaf_of(HashKey key) { return Leaf{key, tt_slot(key)}; }
+
+// A leaf: the table's value for its position and that stamp, else the quiescence
+// value `quiesce` gives, which the table then keeps.
 template <typename Quiesce>
-int leaf_value(HashKey key, int stamp, int alpha, int beta, Quiesce quiesce) {
-  int v = tt_probe_key(key, stamp, alpha, beta);
+int leaf_value(Leaf leaf, int stamp, int alpha, int beta, Quiesce quiesce) {
+  int v = tt_probe_slot(leaf.slot, leaf.key, stamp, alpha, beta);
   if (v != TT_MISS) return v;
   v = quiesce();
   if (abort_search) return 0;
-  tt_store_key(key, 0, stamp, v, TT_EXACT);
+  tt_store_slot(leaf.slot, leaf.key, stamp, v, TT_EXACT);
   return v;
 }
 
@@ -141,10 +148,10 @@ int quiescence_from(int e, int alpha, int beta, int qdepth);
 // The reply m of a depth-1 node, legal by the guard, searched as make_move and
 // search(0) would search it, except that the move is made only when the leaf's
 // table probe misses and its static value cannot be foreseen or falls short of beta.
-// `key` is the key after m.
-int leaf_after(Move m, HashKey key, const KingGuard& guard, int alpha, int beta) {
+// `leaf` is the position after m.
+int leaf_after(Move m, Leaf leaf, const KingGuard& guard, int alpha, int beta) {
   if (!enter_node(search_ply + 1)) return 0;
-  return leaf_value(key, position.history_count + 1, alpha, beta,
+  return leaf_value(leaf, position.history_count + 1, alpha, beta,
                     [&] { return quiescence_after<false>(m, guard, alpha, beta, QUIESCENCE_PLIES); });
 }
 
@@ -226,11 +233,11 @@ Reply weigh_reply(int ply, int depth, Move m, int v, int& alpha, int beta) {
 }
 
 // One reply of a depth-1 node: a leaf, looked at unmade when the guard allows.
-// `key` is the key after m.
-Reply search_leaf_reply(int ply, Move m, HashKey key, const KingGuard& guard, int& alpha, int beta) {
+// `leaf` is the position after m.
+Reply search_leaf_reply(int ply, Move m, Leaf leaf, const KingGuard& guard, int& alpha, int beta) {
   int v;
   if (!king_test_needed(guard, m)) {
-    v = -leaf_after(m, key, guard, -beta, -alpha);
+    v = -leaf_after(m, leaf, guard, -beta, -alpha);
   } else {
     if (!play(m, guard)) return Reply::ILLEGAL;
     v = -search(0, -beta, -alpha);
@@ -280,11 +287,11 @@ int search_early_replies(int ply, const KingGuard& guard, int& alpha, int beta, 
   int leading_quiets = -1;  // worked out at the first tie
   int n = 0;
   // The list is short: the slots of all its leaves start loading at once.
-  HashKey keys[EARLY_KEYS];
+  Leaf leaves[EARLY_KEYS];
   int keyed = end - begin < EARLY_KEYS ? end - begin : EARLY_KEYS;
   for (int k = 0; k < keyed; ++k) {
-    keys[k] = key_after_move(move_stack[begin + k].move);
-    tt_prefetch_key(keys[k]);
+    leaves[k] = leaf_of(key_after_move(move_stack[begin + k].move));
+    tt_prefetch(leaves[k].slot);
   }
   int j = best_index(begin, end);
   while (n < end - begin && n < MAX_EARLY_REPLIES) {
@@ -296,9 +303,9 @@ int search_early_replies(int ply, const KingGuard& guard, int& alpha, int beta, 
     Move m = move_stack[j].move;
     move_stack[j].score = PICK_FLOOR;
     searched[n++] = m;
-    HashKey this_key = j - begin < keyed ? keys[j - begin] : key_after_move(m);
+    Leaf leaf = j - begin < keyed ? leaves[j - begin] : leaf_of(key_after_move(m));
     j = best_index(begin, end);
-    Reply r = search_leaf_reply(ply, m, this_key, guard, alpha, beta);
+    Reply r = search_leaf_reply(ply, m, leaf, guard, alpha, beta);
     if (r == Reply::ILLEGAL) continue;
     legal_found = true;
     if (r == Reply::CUT) return -1;
@@ -331,21 +338,21 @@ int search_depth_one(int ply, int alpha, int beta) {
   // Nothing reorders the list while a move is searched, so the entries pick_move
   // would select next can be put in their places ahead of time, and the slots of
   // their leaves loaded meanwhile.
-  HashKey keys[LEAVES_AHEAD];
+  Leaf leaves[LEAVES_AHEAD];
   int first = begin + n;
   int placed = first;  // entries from first up to here stand where pick_move puts them
   auto place_next = [&] {
     swap_entries(placed, best_index(placed, end));
-    HashKey key = key_after_move(move_stack[placed].move);
-    tt_prefetch_key(key);
-    keys[placed % LEAVES_AHEAD] = key;
+    Leaf leaf = leaf_of(key_after_move(move_stack[placed].move));
+    tt_prefetch(leaf.slot);
+    leaves[placed % LEAVES_AHEAD] = leaf;
     ++placed;
   };
   while (placed < end && placed < first + LEAVES_AHEAD) place_next();
   for (int i = first; i < end; ++i) {
-    HashKey key = keys[i % LEAVES_AHEAD];
+    Leaf leaf = leaves[i % LEAVES_AHEAD];
     if (placed < end) place_next();
-    Reply r = search_leaf_reply(ply, move_stack[i].move, key, guard, alpha, beta);
+    Reply r = search_leaf_reply(ply, move_stack[i].move, leaf, guard, alpha, beta);
     if (r == Reply::ILLEGAL) continue;
     legal_found = true;
     if (r == Reply::CUT) return abort_search ? 0 : beta;
@@ -360,7 +367,7 @@ int search(int depth, int alpha, int beta) {
   if (!enter_node(ply)) return 0;
 
   if (depth < 1 || ply > LAST_GENERATING_PLY)
-    return leaf_value(position.position_key, position.history_count, alpha, beta,
+    return leaf_value(leaf_of(position.position_key), position.history_count, alpha, beta,
                       [&] { return quiescence_search(alpha, beta, QUIESCENCE_PLIES); });
   if (ply != 0 && repetition_count() != 0) return 0;
   if (depth == 1) return search_depth_one(ply, alpha, beta);

@@ -21,8 +21,6 @@ TTEntry* table = nullptr;
 // so the remainder must be exact, only cheaper than a division.
 FastModulo slot_of;
 
-TTEntry& slot_for(uint64_t key) { return table[slot_of(key)]; }
-
 }  // namespace
 
 // The count is what 24 bytes an entry gave: it decides which keys share a slot,
@@ -99,38 +97,34 @@ void tt_clear() {
   for (int i = 0; i < tt_entries; ++i) table[i] = TTEntry{};
 }
 
-void tt_store(int move, int stamp, int value, int bound) {
-  tt_store_key(board::position.position_key, move, stamp, value, bound);
-}
-
 // The move is not kept: nothing reads it.
-void tt_store_key(uint64_t key, int /*move*/, int stamp, int value, int bound) {
-  if (table == nullptr) return;
-  slot_for(key) = TTEntry{key, value, static_cast<int16_t>(stamp), static_cast<int8_t>(bound), 0};
-}
-
-void tt_prefetch_key(uint64_t key) {
-  if (table != nullptr) __builtin_prefetch(&slot_for(key));
+void tt_store(int /*move*/, int stamp, int value, int bound) {
+  uint64_t key = board::position.position_key;
+  tt_store_slot(tt_slot(key), key, stamp, value, bound);
 }
 
 int tt_probe(int stamp, int alpha, int beta) {
-  return tt_probe_key(board::position.position_key, stamp, alpha, beta);
+  uint64_t key = board::position.position_key;
+  return tt_probe_slot(tt_slot(key), key, stamp, alpha, beta);
 }
 
-int tt_probe_key(uint64_t key, int stamp, int alpha, int beta) {
+TTEntry* tt_slot(uint64_t key) { return table != nullptr ? &table[slot_of(key)] : nullptr; }
+
+int tt_probe_slot(const TTEntry* slot, uint64_t key, int stamp, int alpha, int beta) {
   ++tt_peeks;
-  ++tt_hits;
-  if (table != nullptr) {
-    const TTEntry& e = slot_for(key);
-    if (e.key == key && e.stamp >= stamp) {
-      if (e.bound == TT_EXACT) return e.value;
-      if (e.bound == TT_UPPER && e.value <= alpha) return alpha;
-      if (e.bound == TT_LOWER && e.value >= beta) return beta;
-    }
+  if (slot != nullptr && slot->key == key && slot->stamp >= stamp) {
+    const TTEntry& e = *slot;
+    if (e.bound == TT_EXACT) return ++tt_hits, e.value;
+    if (e.bound == TT_UPPER && e.value <= alpha) return ++tt_hits, alpha;
+    if (e.bound == TT_LOWER && e.value >= beta) return ++tt_hits, beta;
   }
-  --tt_hits;
   ++tt_misses;
   return TT_MISS;
+}
+
+void tt_store_slot(TTEntry* slot, uint64_t key, int stamp, int value, int bound) {
+  if (slot != nullptr)
+    *slot = TTEntry{key, value, static_cast<int16_t>(stamp), static_cast<int8_t>(bound), 0};
 }
 
 void tt_print_stats() {

@@ -58,14 +58,14 @@ void tt_cap_resize(int megabytes);
 void tt_release();
 void tt_clear();
 void tt_store(int move, int stamp, int value, int bound);
-// Starts loading the slot of a position the search is about to reach, for a probe
-// that follows shortly.
-void tt_prefetch_key(uint64_t key);
 int tt_probe(int stamp, int alpha, int beta);
-// tt_probe and tt_store for the position of that key: one the search reaches
-// without making the move that leads there.
-int tt_probe_key(uint64_t key, int stamp, int alpha, int beta);
-void tt_store_key(uint64_t key, int move, int stamp, int value, int bound);
+// The same for a position the search reaches without making the move that leads
+// there, through the slot of its key (nullptr without a table): worked out once
+// for the early load, the probe and the store that may follow.
+TTEntry* tt_slot(uint64_t key);
+inline void tt_prefetch(const TTEntry* slot) { __builtin_prefetch(slot); }
+int tt_probe_slot(const TTEntry* slot, uint64_t key, int stamp, int alpha, int beta);
+void tt_store_slot(TTEntry* slot, uint64_t key, int stamp, int value, int bound);
 void tt_print_stats();
 void tt_clear_stats();
 void tt_print_occupancy();
