@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "board/tables.h"
+#include "platform/memory.h"
 
 namespace board {
 
@@ -16,24 +17,31 @@ Magic BishopMagics[64];
 namespace {
 
 // A rook on any square sees at most 2^12 blocker patterns, a bishop 2^9.
-Bitboard RookAttackStore[102400];
-Bitboard BishopAttackStore[5248];
+constexpr std::size_t ROOK_SLOTS = 102400, BISHOP_SLOTS = 5248;
+// Both kinds' attack sets, in one block on a large page where the system gives
+// one: filling them would otherwise fault in some two hundred small pages, which
+// the lookups would then spread over as many address translations. The array is
+// the fallback, never touched otherwise.
+Bitboard FallbackStore[ROOK_SLOTS + BISHOP_SLOTS];
+
+Bitboard* attack_store() {
+  static Bitboard* const store = [] {
+    auto* block = static_cast<Bitboard*>(platform::allocate_large(sizeof(FallbackStore)));
+    if (block == nullptr) return FallbackStore;
+    for (std::size_t i = 0; i < ROOK_SLOTS + BISHOP_SLOTS; ++i) block[i] = 0;
+    return block;
+  }();
+  return store;
+}
 
 constexpr int LineDelta[LINE_DIRECTIONS][2] = {{1, 0}, {-1, 0}, {0, 1},   {0, -1},
                                                {1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
 
-Bitboard slow_attacks(Square s, Bitboard occupied, int first_direction) {
+// The four lines from first_direction on, each up to and including its first
+// occupied square, from the ray tables (which must be filled).
+Bitboard line_union(Square s, Bitboard occupied, int first_direction) {
   Bitboard a = 0;
-  for (int d = first_direction; d < first_direction + 4; ++d) {
-    int f = file_of(s), r = rank_of(s);
-    for (;;) {
-      f += LineDelta[d][0];
-      r += LineDelta[d][1];
-      if (f < 0 || f > 7 || r < 0 || r > 7) break;
-      a |= bit(r * 8 + f);
-      if (occupied & bit(r * 8 + f)) break;
-    }
-  }
+  for (int d = first_direction; d < first_direction + 4; ++d) a |= line_attacks(d, s, occupied);
   return a;
 }
 
@@ -109,7 +117,7 @@ bool fill_magics(Magic* magics, Bitboard* store, const Bitboard* factors, int fi
     m.attacks = next;
     Bitboard sub = 0;
     do {
-      Bitboard a = slow_attacks(s, sub, first_direction);
+      Bitboard a = line_union(s, sub, first_direction);
       Bitboard& slot = next[(sub * m.factor) >> m.shift];
       if (slot != 0 && slot != a) exact = false;
       slot = a;
@@ -165,8 +173,9 @@ void init_bitboards() {
     AttackTables.leaper[KNIGHT][s] = AttackTables.knight[s];
     AttackTables.leaper[KING][s] = AttackTables.king[s];
   }
-  bool rooks = fill_magics(RookMagics, RookAttackStore, RookFactors, 0);
-  bool bishops = fill_magics(BishopMagics, BishopAttackStore, BishopFactors, 4);
+  Bitboard* store = attack_store();
+  bool rooks = fill_magics(RookMagics, store, RookFactors, 0);
+  bool bishops = fill_magics(BishopMagics, store + ROOK_SLOTS, BishopFactors, 4);
   assert(rooks && bishops);
   (void)rooks;
   (void)bishops;

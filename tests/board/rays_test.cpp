@@ -1,6 +1,7 @@
 // Ray tables: edges, wrap-around and the queen = rook + bishop identity.
 #include <vector>
 
+#include "board/bitboard.h"
 #include "board/tables.h"
 #include "support/engine_fixture.h"
 
@@ -68,4 +69,35 @@ TEST_F(RaysTest, NoRayWrapsAroundTheBoard) {
           prev = t;
         }
       }
+}
+
+// The sliders' attack sets, as the hot paths look them up, against a walk along
+// the ray tables that stops at the first occupied square.
+TEST_F(RaysTest, SliderAttackSetsMatchAWalkAlongTheRays) {
+  auto walked = [](int piece, Square s, Bitboard occ) {
+    Bitboard seen = 0;
+    for (int d = 0; d < DirectionCount[piece]; ++d)
+      for (int k = 0; k < 7; ++k) {
+        int t = ray(piece, s, d, k);
+        if (t == E) break;
+        seen |= bit(t);
+        if (occ & bit(t)) break;
+      }
+    return seen;
+  };
+  uint64_t x = 0x9E3779B97F4A7C15ull;
+  auto next = [&x] {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  };
+  for (Square s = 0; s < 64; ++s)
+    for (int i = 0; i < 600; ++i) {
+      // Sparse, middling and crowded boards alike.
+      Bitboard occ = i % 3 == 0 ? next() & next() & next() : i % 3 == 1 ? next() & next() : next() | next();
+      ASSERT_EQ(rook_attacks(s, occ), walked(ROOK, s, occ)) << s << " " << occ;
+      ASSERT_EQ(bishop_attacks(s, occ), walked(BISHOP, s, occ)) << s << " " << occ;
+      ASSERT_EQ(rook_attacks(s, occ) | bishop_attacks(s, occ), walked(QUEEN, s, occ)) << s << " " << occ;
+    }
 }
