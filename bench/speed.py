@@ -27,7 +27,13 @@ repository's bookkeeping.)
 Ours and the peer run alternately, N times each (default 3), so that a busy machine
 slows both alike; the best wall time counts, and the CPU time (user + system) of that
 run is shown beside it, as it suffers less from other load. Ratio is ours / peer:
-below 1 we are faster. A peer that is not there is reported as missing. Polyglot
+below 1 we are faster. "paired" is the median, over the rounds, of ours / peer in
+the same round: on a shared machine the two best times can come from quiet and
+busy moments, and the paired figure is the steadier one. Each round runs both on
+one CPU (taking the CPUs in turn, with taskset when there is one), the first of
+the pair changing every round, and runs our builds from fresh copies of their
+files: the same program run from another file can be 2-3% faster or slower for as
+long as its pages stay cached. A peer that is not there is reported as missing. Polyglot
 keeps its defaults (a move needs 3 games to enter its book), so only the
 reading and hashing of the games is comparable, not the books.
 """
@@ -36,6 +42,7 @@ import os
 import re
 import resource
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -81,15 +88,30 @@ def time_to_prompt(cmd, cwd):
     return wall, children_cpu() - cpu, seen.decode("latin-1")
 
 
+TASKSET = shutil.which("taskset")
+CPUS = sorted(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else [0]
+
+
+def on_cpu(cmd, cpu):
+    return [TASKSET, "-c", str(cpu)] + cmd if TASKSET else cmd
+
+
 def alternate(runs, ours, peer):
-    """Best (wall, cpu, output) of each of two thunks, run turn about."""
+    """Best (wall, cpu, output) of each of two thunks taking a CPU number, run turn
+    about, and the median of the rounds' ours / peer wall times (None without a peer)."""
     mine, theirs = [], []
-    for _ in range(runs):
-        mine.append(ours())
-        if peer:
-            theirs.append(peer())
+    for round_number in range(runs):
+        cpu = CPUS[round_number % len(CPUS)]
+        if peer and round_number % 2 == 1:
+            theirs.append(peer(cpu))
+            mine.append(ours(cpu))
+        else:
+            mine.append(ours(cpu))
+            if peer:
+                theirs.append(peer(cpu))
     best = lambda results: min(results, key=lambda r: r[0]) if results else None
-    return best(mine), best(theirs)
+    paired = statistics.median(m[0] / max(t[0], 1e-6) for m, t in zip(mine, theirs)) if theirs else None
+    return best(mine), best(theirs), paired
 
 
 def find_tool(name):
@@ -105,6 +127,13 @@ def bare_copy(binary, directory):
     os.mkdir(directory)
     copy = os.path.join(directory, os.path.basename(binary))
     shutil.copy2(binary, copy)
+    return copy
+
+
+def refreshed(copy, original):
+    """copy, made anew from original: a new file whose pages land anywhere."""
+    os.remove(copy)
+    shutil.copy2(original, copy)
     return copy
 
 
@@ -128,52 +157,56 @@ def main():
         # with the default table and no book.
         engine = bare_copy(engine, os.path.join(work, "ours"))
         baseline = baseline and bare_copy(baseline, os.path.join(work, "baseline"))
+        ours_on = lambda cpu: on_cpu([refreshed(engine, installed)], cpu)
+        peer_on = lambda cpu: on_cpu([refreshed(baseline, baseline_installed)], cpu)
         bench = b"bench\non\nexit\n"
-        ours, peer = alternate(args.runs, lambda: run([engine], work, bench),
-                               baseline and (lambda: run([baseline], work, bench)))
+        ours, peer, paired = alternate(args.runs, lambda cpu: run(ours_on(cpu), work, bench),
+                                       baseline and (lambda cpu: run(peer_on(cpu), work, bench)))
         nodes = lambda r: "Total nodes %s" % find(r"Total nodes: (\d+)", r[2])
-        rows.append(("bench + on, depth 6", ours, peer, "baseline", nodes(ours),
+        rows.append(("bench + on, depth 6", ours, peer, paired, "baseline", nodes(ours),
                      nodes(peer) if peer else ""))
 
         perft = b"perft 6\nexit\n"
         sf_perft = b"setoption name Threads value 1\nposition startpos\ngo perft 6\nquit\n"
-        ours, peer = alternate(args.runs, lambda: run([engine], work, perft),
-                               stockfish and (lambda: run([stockfish], work, sf_perft)))
+        ours, peer, paired = alternate(args.runs, lambda cpu: run(ours_on(cpu), work, perft),
+                                       stockfish and (lambda cpu: run(on_cpu([stockfish], cpu), work, sf_perft)))
         leaves = lambda r: "Nodes searched %s" % find(r"Nodes searched: (\d+)", r[2])
-        rows.append(("perft 6, start position", ours, peer, "stockfish", leaves(ours),
+        rows.append(("perft 6, start position", ours, peer, paired, "stockfish", leaves(ours),
                      leaves(peer) if peer else ""))
 
         for ply, label in ((20, "makebookpgn to ply 20"), (100000, "makebookpgn to game end")):
             session = ("makebookpgn %s ours.glw %d\nexit\n" % (pgn, ply)).encode()
             poly = [polyglot, "make-book", "-pgn", pgn, "-bin", "poly.bin", "-max-ply", str(ply)]
-            ours, peer = alternate(args.runs, lambda: run([engine], work, session),
-                                   polyglot and (lambda: run(poly, work)))
+            ours, peer, paired = alternate(args.runs, lambda cpu: run(ours_on(cpu), work, session),
+                                           polyglot and (lambda cpu: run(on_cpu(poly, cpu), work)))
             if "Finished!" not in ours[2]:
                 sys.exit("makebookpgn failed:\n" + ours[2][-2000:])
-            rows.append((label, ours, peer, "polyglot",
+            rows.append((label, ours, peer, paired, "polyglot",
                          "%s games, %d-byte book" % (find(r"Successfully parsed (\d+) games", ours[2]),
                                                      os.path.getsize(os.path.join(work, "ours.glw"))),
                          "%d-byte book" % os.path.getsize(os.path.join(work, "poly.bin")) if peer else ""))
 
-    ours, peer = alternate(args.runs, lambda: time_to_prompt([installed], ROOT),
-                           baseline_installed and (lambda: time_to_prompt([baseline_installed], ROOT)))
-    book = lambda r: "book %s" % ("loaded" if "loaded" in r[2] else "not loaded")
-    rows.append(("start-up to first prompt", ours, peer, "baseline", book(ours),
-                 book(peer) if peer else ""))
+        # Run from the repository root, whose settings file the copies find there.
+        ours, peer, paired = alternate(args.runs, lambda cpu: time_to_prompt(ours_on(cpu), ROOT),
+                                       baseline and (lambda cpu: time_to_prompt(peer_on(cpu), ROOT)))
+        book = lambda r: "book %s" % ("loaded" if "loaded" in r[2] else "not loaded")
+        rows.append(("start-up to first prompt", ours, peer, paired, "baseline", book(ours),
+                     book(peer) if peer else ""))
 
     engine, baseline = installed, baseline_installed
     print("engine:   %s\nbaseline: %s\npgn:      %s, %d bytes\nbest of %d runs each, alternating; ratio = ours / peer\n"
           % (engine, baseline or "missing (--baseline PATH)", os.path.basename(pgn),
              os.path.getsize(pgn), args.runs))
-    print("%-26s %9s %9s %7s %9s %9s %7s  %-16s %s" % ("", "ours s", "peer s", "ratio", "ours cpu",
-                                                       "peer cpu", "ratio", "peer", "check (ours / peer)"))
-    for label, ours, peer, name, our_note, peer_note in rows:
+    print("%-26s %9s %9s %7s %7s %9s %9s %7s  %-16s %s" % ("", "ours s", "peer s", "ratio", "paired",
+                                                            "ours cpu", "peer cpu", "ratio", "peer",
+                                                            "check (ours / peer)"))
+    for label, ours, peer, paired, name, our_note, peer_note in rows:
         if peer is None:
-            print("%-26s %9.3f %9s %7s %9.3f %9s %7s  %-16s %s / -"
-                  % (label, ours[0], "-", "-", ours[1], "-", "-", name + " missing", our_note))
+            print("%-26s %9.3f %9s %7s %7s %9.3f %9s %7s  %-16s %s / -"
+                  % (label, ours[0], "-", "-", "-", ours[1], "-", "-", name + " missing", our_note))
             continue
-        print("%-26s %9.3f %9.3f %7.2f %9.3f %9.3f %7.2f  %-16s %s / %s"
-              % (label, ours[0], peer[0], ours[0] / max(peer[0], 1e-6), ours[1], peer[1],
+        print("%-26s %9.3f %9.3f %7.3f %7.3f %9.3f %9.3f %7.3f  %-16s %s / %s"
+              % (label, ours[0], peer[0], ours[0] / max(peer[0], 1e-6), paired, ours[1], peer[1],
                  ours[1] / max(peer[1], 1e-6), name, our_note, peer_note))
     return 0
 
