@@ -28,14 +28,14 @@ Ours and the peer run alternately, N times each (default 3), so that a busy mach
 slows both alike; the best wall time counts, and the CPU time (user + system) of that
 run is shown beside it, as it suffers less from other load. Ratio is ours / peer:
 below 1 we are faster. "paired" is the median, over the rounds, of ours / peer in
-the same round: on a shared machine the two best times can come from quiet and
-busy moments, and the paired figure is the steadier one. Each round runs both on
-one CPU (taking the CPUs in turn, with taskset when there is one), the first of
-the pair changing every round, and runs our builds from fresh copies of their
-files: the same program run from another file can be 2-3% faster or slower for as
-long as its pages stay cached. A peer that is not there is reported as missing. Polyglot
-keeps its defaults (a move needs 3 games to enter its book), so only the
-reading and hashing of the games is comparable, not the books.
+the same round: on a shared machine the two best times can come from quiet and busy
+moments, and the paired figure is the steadier one. Each round runs both on one CPU
+(taking the CPUs in turn, with taskset when there is one), the first of the pair
+changing every round, and runs our builds from fresh copies of their files: the
+same program run from another file can be 2-3% faster or slower for as long as its
+pages stay cached. A peer that is not there is reported as missing. Polyglot keeps
+its defaults (a move needs 3 games to enter its book), so only the reading and
+hashing of the games is comparable, not the books.
 """
 import argparse
 import os
