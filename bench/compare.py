@@ -1,13 +1,11 @@
 #!/usr/bin/env python3
-"""Side-by-side timing of builds of this engine on the same search, for telling
-whether a change made it faster.
+"""Times builds of this engine side by side on the same search.
 
-usage: bench/compare.py [--runs N] [--cpus 0,1] [--session TEXT] BUILD BUILD...
-
-Each run is "bench", "on", "exit" (or --session) on one build, pinned to one CPU,
-with the builds taken in turn (their order reversed every round) on every CPU
-given. Reported per build and CPU: the best and the median wall time, and the
-median of its time over the first build's in the same round.
+It tells whether a change made the search faster. Each run is "bench", "on",
+"exit" (or --session) on one build, pinned to one CPU, with the builds taken in
+turn (their order reversed every round) on every CPU given. Reported per build
+and CPU: the best and the median wall time, and the median of its time over the
+first build's in the same round.
 
 Two things on a shared virtual machine make a naive comparison mislead by more
 than most changes gain:
@@ -53,11 +51,12 @@ def node_count(output):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("builds", nargs="+", help="engine binaries; the first is the reference")
     parser.add_argument("--runs", type=int, default=9, help="rounds per CPU (default 9)")
-    parser.add_argument("--cpus", default=",".join(str(c) for c in sorted(os.sched_getaffinity(0))))
-    parser.add_argument("--session", default="bench\non\nexit\n")
+    parser.add_argument("--cpus", default=",".join(str(c) for c in sorted(os.sched_getaffinity(0))),
+                        help="comma-separated CPU numbers (default: every CPU this process may use)")
+    parser.add_argument("--session", default="bench\non\nexit\n", help="console input of one run")
     args = parser.parse_args()
     builds = [os.path.abspath(b) for b in args.builds]
     cpus = [int(c) for c in args.cpus.split(",") if c.strip()]
