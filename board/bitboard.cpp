@@ -34,9 +34,6 @@ Bitboard* attack_store() {
   return store;
 }
 
-constexpr int LineDelta[LINE_DIRECTIONS][2] = {{1, 0}, {-1, 0}, {0, 1},   {0, -1},
-                                               {1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
-
 // The four lines from first_direction on, each up to and including its first
 // occupied square, from the ray tables (which must be filled).
 Bitboard line_union(Square s, Bitboard occupied, int first_direction) {
@@ -45,19 +42,13 @@ Bitboard line_union(Square s, Bitboard occupied, int first_direction) {
   return a;
 }
 
-// The squares whose occupancy matters: the lines without their last square.
+// The squares whose occupancy matters: the lines without their last square, which
+// is reached whatever stands on it.
 Bitboard relevant_mask(Square s, int first_direction) {
   Bitboard m = 0;
   for (int d = first_direction; d < first_direction + 4; ++d) {
-    int f = file_of(s) + LineDelta[d][0], r = rank_of(s) + LineDelta[d][1];
-    int nf = f + LineDelta[d][0], nr = r + LineDelta[d][1];
-    while (nf >= 0 && nf <= 7 && nr >= 0 && nr <= 7) {
-      m |= bit(r * 8 + f);
-      f = nf;
-      r = nr;
-      nf += LineDelta[d][0];
-      nr += LineDelta[d][1];
-    }
+    Bitboard ray = AttackTables.ray[d][s];
+    if (ray != 0) m |= ray & ~bit(direction_rises(d) ? msb(ray) : lsb(ray));
   }
   return m;
 }
