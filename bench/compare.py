@@ -21,40 +21,18 @@ comparison.
 """
 import argparse
 import os
-import re
-import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
 
-
-def run_once(binary, cpu, session, scratch):
-    """(wall seconds, output) of one session on a fresh copy of binary."""
-    copy = os.path.join(scratch, "engine")
-    if os.path.exists(copy):
-        os.remove(copy)
-    shutil.copy2(binary, copy)
-    start = time.perf_counter()
-    result = subprocess.run(["taskset", "-c", str(cpu), copy], cwd=scratch, input=session,
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    wall = time.perf_counter() - start
-    if result.returncode != 0:
-        sys.exit("%s failed:\n%s" % (binary, result.stdout.decode("latin-1")[-2000:]))
-    return wall, result.stdout.decode("latin-1")
-
-
-def node_count(output):
-    match = re.search(r"Total nodes: (\d+)", output)
-    return match.group(1) if match else None
+from speed import CPUS, bare_copy, find, on_cpu, refreshed, run
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("builds", nargs="+", help="engine binaries; the first is the reference")
     parser.add_argument("--runs", type=int, default=9, help="rounds per CPU (default 9)")
-    parser.add_argument("--cpus", default=",".join(str(c) for c in sorted(os.sched_getaffinity(0))),
+    parser.add_argument("--cpus", default=",".join(str(c) for c in CPUS),
                         help="comma-separated CPU numbers (default: every CPU this process may use)")
     parser.add_argument("--session", default="bench\non\nexit\n", help="console input of one run")
     args = parser.parse_args()
@@ -65,13 +43,14 @@ def main():
     nodes = {}
     # No settings file or book beside the copies: every build searches with the defaults.
     with tempfile.TemporaryDirectory() as scratch:
+        copies = {b: bare_copy(b, os.path.join(scratch, str(k))) for k, b in enumerate(builds)}
         for round_number in range(args.runs):
             order = builds if round_number % 2 == 0 else builds[::-1]
             for cpu in cpus:
                 for build in order:
-                    wall, output = run_once(build, cpu, session, scratch)
+                    wall, _, output = run(on_cpu([refreshed(copies[build], build)], cpu), scratch, session)
                     times[(build, cpu)].append(wall)
-                    nodes.setdefault(build, node_count(output))
+                    nodes.setdefault(build, find(r"Total nodes: (\d+)", output))
     if len(set(nodes.values())) > 1:
         for build in builds:
             print("%s: Total nodes %s" % (build, nodes[build]))
