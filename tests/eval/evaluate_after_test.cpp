@@ -110,7 +110,8 @@ namespace {
 
 // A legal-looking middle game with pawns strewn over ranks 2 to 7: doubled,
 // isolated and side by side, where pawns take pawns and promote. Enough pieces
-// stay on that no move reaches the endgame.
+// stay on that no move reaches the endgame. Placed on the board and given back as
+// its FEN, for the caller to set up through the soundness checks.
 std::string random_pawn_position(std::mt19937_64& rng) {
   char board[64];
   for (char& c : board) c = '.';
@@ -126,23 +127,16 @@ std::string random_pawn_position(std::mt19937_64& rng) {
     if (board[s] == '.' && static_cast<int>(rng() % 8) < density) board[s] = rng() % 2 ? 'P' : 'p';
   for (int s = 48; s < 56; ++s)
     if (board[s] == '.' && rng() % 3 == 0) board[s] = 'P';  // ready to promote
-  std::string fen;
-  for (int rank = 7; rank >= 0; --rank) {
-    int empty = 0;
-    for (int file = 0; file < 8; ++file) {
-      char c = board[rank * 8 + file];
-      if (c == '.') {
-        ++empty;
-        continue;
-      }
-      if (empty) fen += static_cast<char>('0' + empty);
-      empty = 0;
-      fen += c;
+  bool white = rng() % 2;
+  clear_position();
+  drop_castling_rights();
+  for (Square s = 0; s < 64; ++s)
+    if (board[s] != '.') {
+      int piece = PAWN + static_cast<int>(std::string("PNBRQK").find(board[s] & ~0x20));
+      place_piece(piece, board[s] >= 'a' ? BLACK : WHITE, s);
     }
-    if (empty) fen += static_cast<char>('0' + empty);
-    if (rank) fen += '/';
-  }
-  return fen + (rng() % 2 ? " w" : " b") + " - - 0 1";
+  set_side_to_move(white ? WHITE : BLACK);
+  return position_fen();
 }
 
 }  // namespace
