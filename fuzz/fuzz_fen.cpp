@@ -16,7 +16,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::fresh_game();
   std::string_view text = fuzzing::text_of(data, size);
-  if (board::set_sound_fen(text) == board::FenFault::None) {
+  bool sound = board::set_sound_fen(text) == board::FenFault::None;
+  if (sound) {
     board::HashKey key = board::position.position_key;
     std::string written = board::position_fen();
     if (board::set_sound_fen(written) != board::FenFault::None || board::position.position_key != key)
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   board::perft(2);
   board::game_result();
   eval::evaluate();
+  if (!sound) return 0;
   search::SearchLimits limits;
   limits.depth = 2;
   search::SilentObserver quiet;
