@@ -9,6 +9,7 @@
 #include "eval/evaluate.h"
 #include "eval/pawns.h"
 #include "search/limits.h"
+#include "search/pick_tree.h"
 #include "search/tt.h"
 
 namespace search {
@@ -341,8 +342,13 @@ int search_depth_one(int ply, int alpha, int beta) {
   Leaf leaves[LEAVES_AHEAD];
   int first = begin + n;
   int placed = first;  // entries from first up to here stand where pick_move puts them
+  // Most of these nodes pick every entry: a scan per pick would cost the square of the count.
+  PickTree tree;
+  bool by_tree = end - first <= PickTree::MAX_ENTRIES;
+  if (by_tree) tree.build(first, end - first);
   auto place_next = [&] {
-    swap_entries(placed, best_index(placed, end));
+    if (by_tree) tree.pick(placed);
+    else swap_entries(placed, best_index(placed, end));
     Leaf leaf = leaf_of(key_after_move(move_stack[placed].move));
     tt_prefetch(leaf.slot);
     leaves[placed % LEAVES_AHEAD] = leaf;

@@ -1,0 +1,61 @@
+// A tournament over the scores of one slice of the move stack, giving each pick
+// the entry pick_move would select there, without scanning the rest.
+#pragma once
+
+#include <cstdint>
+
+#include "board/position.h"
+
+namespace search {
+
+// A node holds the winner of its subtree as score * 256 + (255 - offset): the
+// larger holds the higher score and, between equal scores, the earlier entry, as
+// a scan keeping the first maximum takes. A pick swaps two entries, so two walks
+// to the root keep it true. Offsets are from the slice's first entry.
+class PickTree {
+ public:
+  static constexpr int MAX_ENTRIES = 64;
+
+  // Entries [first, first + count) of the move stack; count at most MAX_ENTRIES.
+  void build(int first, int count) {
+    first_ = first;
+    leaves_ = 1;
+    while (leaves_ < count) leaves_ *= 2;
+    for (int k = 0; k < leaves_; ++k)
+      node_[leaves_ + k] = k < count ? key(board::move_stack[first + k].score, k) : SPENT;
+    for (int i = leaves_ - 1; i >= 1; --i) node_[i] = better(node_[2 * i], node_[2 * i + 1]);
+  }
+
+  // Puts the entry pick_move would select at `slot` (every entry before it
+  // picked already) in its place. The slice's scores must all lie above
+  // PICK_FLOOR, as generated scores do, and at least one entry must be left.
+  void pick(int slot) {
+    int p = slot - first_;
+    int j = 255 - static_cast<int>(node_[1] & 255);
+    board::MoveEntry chosen = board::move_stack[first_ + j];
+    board::move_stack[first_ + j] = board::move_stack[slot];
+    board::move_stack[slot] = chosen;
+    replace(p, SPENT);
+    if (j != p) replace(j, key(board::move_stack[first_ + j].score, j));
+  }
+
+ private:
+  static constexpr int64_t SPENT = INT64_MIN;
+  static int64_t key(int score, int offset) { return static_cast<int64_t>(score) * 256 + (255 - offset); }
+  static int64_t better(int64_t a, int64_t b) { return a > b ? a : b; }
+
+  void replace(int offset, int64_t k) {
+    int i = leaves_ + offset;
+    node_[i] = k;
+    for (; i > 1; i /= 2) {
+      k = better(k, node_[i ^ 1]);
+      node_[i / 2] = k;
+    }
+  }
+
+  int64_t node_[2 * MAX_ENTRIES];
+  int leaves_ = 1;
+  int first_ = 0;
+};
+
+}  // namespace search
