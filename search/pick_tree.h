@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "search/search.h"
 
 namespace search {
 
@@ -27,11 +28,11 @@ class PickTree {
   }
 
   // Puts the entry pick_move would select at `slot` (every entry before it
-  // picked already) in its place. The slice's scores must all lie above
-  // PICK_FLOOR, as generated scores do, and at least one entry must be left.
+  // picked already) in its place; at least one entry must be left. Like the
+  // scan, it keeps the entry at the slot when no score left lies above PICK_FLOOR.
   void pick(int slot) {
     int p = slot - first_;
-    int j = 255 - static_cast<int>(node_[1] & 255);
+    int j = node_[1] >> 8 > PICK_FLOOR ? 255 - static_cast<int>(node_[1] & 255) : p;
     board::MoveEntry chosen = board::move_stack[first_ + j];
     board::move_stack[first_ + j] = board::move_stack[slot];
     board::move_stack[slot] = chosen;

@@ -53,6 +53,8 @@ TEST(PickTree, WorkedListsPickAsTheScanDoes) {
       {1, 2, 1, 2, 1, 2, 1, 2},
       {0, 0, 9, 0, 9, 4, 4, 0},
       {100060, 5, 0, 0, 100032, 3, 10000000, 3, 1000005},
+      // Nothing above the floor leaves the entry where it stands.
+      {PICK_FLOOR, PICK_FLOOR - 1, 4, PICK_FLOOR, PICK_FLOOR - 7, 2},
   };
   for (const auto& scores : lists) expect_same_order(0, scores);
 }
