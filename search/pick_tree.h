@@ -17,9 +17,12 @@ class PickTree {
  public:
   static constexpr int MAX_ENTRIES = 64;
 
-  // Entries [first, first + count) of the move stack; count at most MAX_ENTRIES.
+  // Entries [first, first + count) of the move stack, the slice of the ply in
+  // play. A longer list than the tree holds is picked by pick_move itself.
   void build(int first, int count) {
     first_ = first;
+    scan_ = count > MAX_ENTRIES;
+    if (scan_) return;
     leaves_ = 1;
     while (leaves_ < count) leaves_ *= 2;
     for (int k = 0; k < leaves_; ++k)
@@ -31,6 +34,10 @@ class PickTree {
   // picked already) in its place; at least one entry must be left. Like the
   // scan, it keeps the entry at the slot when no score left lies above PICK_FLOOR.
   void pick(int slot) {
+    if (scan_) {
+      pick_move(slot);
+      return;
+    }
     int p = slot - first_;
     int j = node_[1] >> 8 > PICK_FLOOR ? 255 - static_cast<int>(node_[1] & 255) : p;
     board::MoveEntry chosen = board::move_stack[first_ + j];
@@ -57,6 +64,7 @@ class PickTree {
   int64_t node_[2 * MAX_ENTRIES];
   int leaves_ = 1;
   int first_ = 0;
+  bool scan_ = false;
 };
 
 }  // namespace search

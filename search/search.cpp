@@ -344,11 +344,9 @@ int search_depth_one(int ply, int alpha, int beta) {
   int placed = first;  // entries from first up to here stand where pick_move puts them
   // Most of these nodes pick every entry: a scan per pick would cost the square of the count.
   PickTree tree;
-  bool by_tree = end - first <= PickTree::MAX_ENTRIES;
-  if (by_tree) tree.build(first, end - first);
+  tree.build(first, end - first);
   auto place_next = [&] {
-    if (by_tree) tree.pick(placed);
-    else swap_entries(placed, best_index(placed, end));
+    tree.pick(placed);
     Leaf leaf = leaf_of(key_after_move(move_stack[placed].move));
     tt_prefetch(leaf.slot);
     leaves[placed % LEAVES_AHEAD] = leaf;
@@ -384,8 +382,10 @@ int search(int depth, int alpha, int beta) {
   if (depth == 2) eval::pawn_structure(pawn_terms_at[ply].of);
 
   bool legal_found = false;
+  PickTree tree;
+  tree.build(ply_begin[ply], ply_end[ply] - ply_begin[ply]);
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
-    pick_move(i);
+    tree.pick(i);
     Move m = move_stack[i].move;
     bool pawns_change = depth == 2 && touches_pawns(m);
     if (!play(m, guard)) continue;

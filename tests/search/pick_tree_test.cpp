@@ -61,7 +61,7 @@ TEST(PickTree, WorkedListsPickAsTheScanDoes) {
 
 TEST(PickTree, RandomListsOfEveryLengthPickAsTheScanDoes) {
   std::mt19937 rng(20261216);
-  for (int count = 1; count <= PickTree::MAX_ENTRIES; ++count) {
+  for (int count = 1; count <= PickTree::MAX_ENTRIES + 16; ++count) {  // beyond the tree, the scan
     for (int range : {2, 5, 1000}) {
       std::uniform_int_distribution<int> score(0, range - 1);
       std::vector<int> scores(count);
