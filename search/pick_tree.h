@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "board/position.h"
 #include "search/search.h"
@@ -40,9 +41,7 @@ class PickTree {
     }
     int p = slot - first_;
     int j = node_[1] >> 8 > PICK_FLOOR ? 255 - static_cast<int>(node_[1] & 255) : p;
-    board::MoveEntry chosen = board::move_stack[first_ + j];
-    board::move_stack[first_ + j] = board::move_stack[slot];
-    board::move_stack[slot] = chosen;
+    std::swap(board::move_stack[slot], board::move_stack[first_ + j]);
     replace(p, SPENT);
     if (j != p) replace(j, key(board::move_stack[first_ + j].score, j));
   }
