@@ -25,10 +25,12 @@ class PickTree {
     scan_ = count > MAX_ENTRIES;
     if (scan_) return;
     leaves_ = 1;
-    while (leaves_ < count) leaves_ *= 2;
-    for (int k = 0; k < leaves_; ++k)
-      node_[leaves_ + k] = k < count ? key(board::move_stack[first + k].score, k) : SPENT;
-    for (int i = leaves_ - 1; i >= 1; --i) node_[i] = better(node_[2 * i], node_[2 * i + 1]);
+    while (leaves_ < static_cast<unsigned>(count)) leaves_ *= 2;
+    for (unsigned k = 0; k < leaves_; ++k)
+      node_[leaves_ + k] = k < static_cast<unsigned>(count)
+                               ? key(board::move_stack[first + k].score, static_cast<int>(k))
+                               : SPENT;
+    for (unsigned i = leaves_ - 1; i >= 1; --i) node_[i] = better(node_[2 * i], node_[2 * i + 1]);
   }
 
   // Puts the entry pick_move would select at `slot` (every entry before it
@@ -39,11 +41,11 @@ class PickTree {
       pick_move(slot);
       return;
     }
-    int p = slot - first_;
-    int j = node_[1] >> 8 > PICK_FLOOR ? 255 - static_cast<int>(node_[1] & 255) : p;
+    unsigned p = static_cast<unsigned>(slot - first_);
+    unsigned j = node_[1] >> 8 > PICK_FLOOR ? 255 - static_cast<unsigned>(node_[1] & 255) : p;
     std::swap(board::move_stack[slot], board::move_stack[first_ + j]);
     replace(p, SPENT);
-    if (j != p) replace(j, key(board::move_stack[first_ + j].score, j));
+    if (j != p) replace(j, key(board::move_stack[first_ + j].score, static_cast<int>(j)));
   }
 
  private:
@@ -51,8 +53,9 @@ class PickTree {
   static int64_t key(int score, int offset) { return static_cast<int64_t>(score) * 256 + (255 - offset); }
   static int64_t better(int64_t a, int64_t b) { return a > b ? a : b; }
 
-  void replace(int offset, int64_t k) {
-    int i = leaves_ + offset;
+  // Indices are unsigned: halving a signed one costs a sign correction at every level.
+  void replace(unsigned offset, int64_t k) {
+    unsigned i = leaves_ + offset;
     node_[i] = k;
     for (; i > 1; i /= 2) {
       k = better(k, node_[i ^ 1]);
@@ -61,7 +64,7 @@ class PickTree {
   }
 
   int64_t node_[2 * MAX_ENTRIES];
-  int leaves_ = 1;
+  unsigned leaves_ = 1;
   int first_ = 0;
   bool scan_ = false;
 };
