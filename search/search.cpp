@@ -2,6 +2,7 @@
 #include "search/search.h"
 
 #include <cassert>
+#include <utility>
 
 #include "board/attack.h"
 #include "board/makemove.h"
@@ -136,12 +137,6 @@ int best_index(int index, int end) {
   return chosen;
 }
 
-void swap_entries(int a, int b) {
-  MoveEntry tmp = move_stack[a];
-  move_stack[a] = move_stack[b];
-  move_stack[b] = tmp;
-}
-
 template <bool Capture>
 int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qdepth);
 int quiescence_from(int e, int alpha, int beta, int qdepth);
@@ -199,7 +194,7 @@ int pick_move(int index) {
   int end = ply_end[search_ply];
   if (index >= end) return index;
   int chosen = best_index(index, end);
-  swap_entries(index, chosen);  // also when they are one: cheaper than guessing whether
+  std::swap(move_stack[index], move_stack[chosen]);  // also when they are one: cheaper than guessing whether
   return chosen;
 }
 
@@ -334,7 +329,7 @@ int search_depth_one(int ply, int alpha, int beta) {
     int j = begin + k;
     while (j < end && move_stack[j].move != searched[k]) ++j;
     assert(j < end);
-    if (j < end) swap_entries(begin + k, j);
+    if (j < end) std::swap(move_stack[begin + k], move_stack[j]);
   }
   // Nothing reorders the list while a move is searched, so the entries pick_move
   // would select next can be put in their places ahead of time, and the slots of
