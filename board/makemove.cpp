@@ -189,13 +189,13 @@ KingGuard king_guard() {
 
 int make_move(Move m) { return make_move(m, TestEveryMove); }
 
-int make_move(Move m, const KingGuard& guard) {
-  if (!history_has_room()) return 0;
+namespace {
+
+// make_move once the move is known to be playable and its key worked out.
+[[gnu::always_inline]] inline int make_playable_move(Move m, const KingGuard& guard, HashKey next_key) {
   int side = position.side_to_move;
-  if (!playable(m, side)) return 0;
   int from = from_square(m), to = to_square(m), flags = move_flags(m);
   int piece = position.board[from].piece, captured = position.board[to].piece;
-  HashKey next_key = position.position_key ^ key_change(m, piece, captured);
 
   push_record(m, captured);
   position.ep_square = (flags & MF_PAWN_DOUBLE) ? en_passant_victim(to, side) : NO_SQUARE;
@@ -209,6 +209,20 @@ int make_move(Move m, const KingGuard& guard) {
   assert(position.position_key == compute_key());
   assert(derived_state_consistent());
   return 1;
+}
+
+}  // namespace
+
+int make_move(Move m, const KingGuard& guard) {
+  if (!history_has_room() || !playable(m, position.side_to_move)) return 0;
+  HashKey next_key = position.position_key ^
+                     key_change(m, position.board[from_square(m)].piece, position.board[to_square(m)].piece);
+  return make_playable_move(m, guard, next_key);
+}
+
+int make_move(Move m, const KingGuard& guard, HashKey next_key) {
+  if (!history_has_room() || !playable(m, position.side_to_move)) return 0;
+  return make_playable_move(m, guard, next_key);
 }
 
 int make_capture(Move m, const KingGuard& guard) {

@@ -28,6 +28,9 @@ inline bool king_test_needed(const KingGuard& guard, Move m) {
 int make_move(Move m);
 // The same, with the guard of the position in play.
 int make_move(Move m, const KingGuard& guard);
+// The same for a move whose resulting key the caller has worked out already, as
+// key_after_move gives it: a depth-1 node has each leaf's key for its table slot.
+int make_move(Move m, const KingGuard& guard, HashKey next_key);
 // make_move for a capture generate_captures listed, in a search below which
 // nothing reads the position key, the castling rights or the fifty-move counter:
 // those are left as they stand (unmake_move restores them all the same).

@@ -105,6 +105,13 @@ bool play(Move m, const KingGuard& guard) {
   return true;
 }
 
+// play for a leaf, whose key is known from its table slot.
+bool play_leaf(Move m, const KingGuard& guard, HashKey key) {
+  if (make_move(m, guard, key) == 0) return false;
+  ++search_ply;
+  return true;
+}
+
 // play for a capture of a quiescence node. Nothing in the quiescence search reads
 // the key, the castling rights or the fifty-move counter (the table is probed at
 // the leaves above it), so they are not brought up to date.
@@ -138,7 +145,7 @@ int best_index(int index, int end) {
 }
 
 template <bool Capture>
-int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qdepth);
+int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qdepth, HashKey leaf_key = 0);
 int quiescence_from(int e, int alpha, int beta, int qdepth);
 
 // The reply m of a depth-1 node, legal by the guard, searched as make_move and
@@ -147,17 +154,18 @@ int quiescence_from(int e, int alpha, int beta, int qdepth);
 // `leaf` is the position after m.
 int leaf_after(Move m, Leaf leaf, const KingGuard& guard, int alpha, int beta) {
   if (!enter_node(search_ply + 1)) return 0;
-  return leaf_value(leaf, position.history_count + 1, alpha, beta,
-                    [&] { return quiescence_after<false>(m, guard, alpha, beta, QUIESCENCE_PLIES); });
+  return leaf_value(leaf, position.history_count + 1, alpha, beta, [&] {
+    return quiescence_after<false>(m, guard, alpha, beta, QUIESCENCE_PLIES, leaf.key);
+  });
 }
 
 // quiescence_search of the position after m, a move the guard shows legal: the
 // node's count, poll, static value and stand-pat test come first, and the move is
 // made only if its captures must be searched. Capture: m is one of a quiescence
-// node's captures.
+// node's captures; else m leads to a leaf, whose key is leaf_key.
 template <bool Capture>
-int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qdepth) {
-  auto make = [&] { return Capture ? play_capture(m, guard) : play(m, guard); };
+int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qdepth, HashKey leaf_key) {
+  auto make = [&] { return Capture ? play_capture(m, guard) : play_leaf(m, guard, leaf_key); };
   auto unmake = [] { Capture ? take_back_capture() : take_back(); };
   int ply = search_ply + 1;
   assert(pawn_terms_kept(ply - 1));
@@ -235,7 +243,7 @@ Reply search_leaf_reply(int ply, Move m, Leaf leaf, const KingGuard& guard, int&
   if (!king_test_needed(guard, m)) {
     v = -leaf_after(m, leaf, guard, -beta, -alpha);
   } else {
-    if (!play(m, guard)) return Reply::ILLEGAL;
+    if (!play_leaf(m, guard, leaf.key)) return Reply::ILLEGAL;
     v = -search(0, -beta, -alpha);
     take_back();
   }
