@@ -79,7 +79,7 @@ inline MoveEntry* pawn_pushes(MoveEntry* out, Square s, int side, Bitboard occ) 
 
 // Only an empty target with the enemy pawn behind it: a position edited by hand
 // could name any square, and unmaking such a capture would lose a piece.
-MoveEntry* en_passant_captures(MoveEntry* out, int side) {
+[[gnu::noinline]] MoveEntry* en_passant_captures_to(MoveEntry* out, int side) {
   int e = position.ep_square;
   if (!on_board(e) || !is_empty(e)) return out;
   int behind = side == WHITE ? e - 8 : e + 8;
@@ -96,6 +96,11 @@ MoveEntry* en_passant_captures(MoveEntry* out, int side) {
   if (file_of(e) != 7 && own_pawn(second))
     out = push_entry(out, second, e, 0, MF_PAWN | MF_EN_PASSANT | MF_CAPTURE, capture_score(second, e));
   return out;
+}
+
+// Most positions have no en-passant square: only the others pay for a call.
+inline MoveEntry* en_passant_captures(MoveEntry* out, int side) {
+  return position.ep_square == NO_SQUARE ? out : en_passant_captures_to(out, side);
 }
 
 // Knight and king: one step per direction, in the ray tables' direction order.

@@ -224,7 +224,8 @@ namespace {
 enum class Reply { ILLEGAL, SEARCHED, CUT };
 
 // The common tail of every node's move loop: the move's value v against the window.
-Reply weigh_reply(int ply, int depth, Move m, int v, int& alpha, int beta) {
+// Inlined: as a call it takes alpha through memory, for every leaf.
+[[gnu::always_inline]] inline Reply weigh_reply(int ply, int depth, Move m, int v, int& alpha, int beta) {
   if (abort_search || v >= beta) return Reply::CUT;
   if (v > alpha) {
     alpha = v;
