@@ -274,11 +274,22 @@ constexpr int LEAVES_AHEAD = 4;
 // Room for any position's full list after the ply's slice begins.
 constexpr int FULL_LIST_ROOM = 512;
 
-bool unique_best(int chosen, int index, int end) {
-  int score = move_stack[chosen].score;
-  int same = 0;
-  for (int j = index; j < end; ++j) same += move_stack[j].score == score;
-  return same == 1;
+// best_index's choice, and how many entries share its score: one scan for both.
+struct Choice {
+  int index;
+  int ties;
+};
+Choice best_with_ties(int index, int end) {
+  int best = PICK_FLOOR, chosen = index, ties = 0;
+  for (int j = index; j < end; ++j) {
+    int score = move_stack[j].score;
+    bool better = score > best;
+    // Entries before the first of the best score all score lower.
+    ties = better ? 1 : ties + (score == best);
+    best = better ? score : best;
+    chosen = better ? j : chosen;
+  }
+  return Choice{chosen, ties};
 }
 
 // The early replies of the node at ply, searched while they select as the full
@@ -298,10 +309,11 @@ int search_early_replies(int ply, const KingGuard& guard, int& alpha, int beta, 
     leaves[k] = leaf_of(key_after_move(move_stack[begin + k].move));
     tt_prefetch(leaves[k].slot);
   }
-  int j = best_index(begin, end);
+  Choice next = best_with_ties(begin, end);
   while (n < end - begin && n < MAX_EARLY_REPLIES) {
+    int j = next.index;
     if (move_stack[j].score <= history_max) break;
-    if (!unique_best(j, begin, end)) {
+    if (next.ties != 1) {
       if (leading_quiets < 0) leading_quiets = quiet_moves_listed_first();
       if (n >= leading_quiets) break;
     }
@@ -309,7 +321,7 @@ int search_early_replies(int ply, const KingGuard& guard, int& alpha, int beta, 
     move_stack[j].score = PICK_FLOOR;
     searched[n++] = m;
     Leaf leaf = j - begin < keyed ? leaves[j - begin] : leaf_of(key_after_move(m));
-    j = best_index(begin, end);
+    next = best_with_ties(begin, end);
     Reply r = search_leaf_reply(ply, m, leaf, guard, alpha, beta);
     if (r == Reply::ILLEGAL) continue;
     legal_found = true;
