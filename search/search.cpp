@@ -131,18 +131,27 @@ void take_back_capture() {
   --search_ply;
 }
 
-// The index pick_move(index) would select, without moving anything.
-int best_index(int index, int end) {
+// The index pick_move(index) would select, without moving anything, and how many
+// entries share its score (callers that ignore the count pay nothing for it).
+struct Choice {
+  int index;
+  int ties;
+};
+Choice best_with_ties(int index, int end) {
   // Written to become conditional moves: which entry wins is as good as random.
-  int best = PICK_FLOOR, chosen = index;
+  int best = PICK_FLOOR, chosen = index, ties = 0;
   for (int j = index; j < end; ++j) {
     int score = move_stack[j].score;
     bool better = score > best;
+    // Entries before the first of the best score all score lower.
+    ties = better ? 1 : ties + (score == best);
     best = better ? score : best;
     chosen = better ? j : chosen;
   }
-  return chosen;
+  return Choice{chosen, ties};
 }
+
+int best_index(int index, int end) { return best_with_ties(index, end).index; }
 
 template <bool Capture>
 int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qdepth, HashKey leaf_key = 0);
@@ -273,24 +282,6 @@ constexpr int EARLY_KEYS = 8;
 constexpr int LEAVES_AHEAD = 4;
 // Room for any position's full list after the ply's slice begins.
 constexpr int FULL_LIST_ROOM = 512;
-
-// best_index's choice, and how many entries share its score: one scan for both.
-struct Choice {
-  int index;
-  int ties;
-};
-Choice best_with_ties(int index, int end) {
-  int best = PICK_FLOOR, chosen = index, ties = 0;
-  for (int j = index; j < end; ++j) {
-    int score = move_stack[j].score;
-    bool better = score > best;
-    // Entries before the first of the best score all score lower.
-    ties = better ? 1 : ties + (score == best);
-    best = better ? score : best;
-    chosen = better ? j : chosen;
-  }
-  return Choice{chosen, ties};
-}
 
 // The early replies of the node at ply, searched while they select as the full
 // list would; returns how many were searched, or -1 when one ended the node.
