@@ -14,6 +14,9 @@ namespace search {
 // larger holds the higher score and, between equal scores, the earlier entry, as
 // a scan keeping the first maximum takes. A pick swaps two entries, so two walks
 // to the root keep it true. Offsets are from the slice's first entry.
+// The n leaves sit at n..2n-1 and node i joins 2i and 2i+1, whatever n: every
+// leaf lies under the root, and keys are unique, so the root holds the largest
+// without padding the leaves to a power of two.
 class PickTree {
  public:
   static constexpr int MAX_ENTRIES = 64;
@@ -24,12 +27,14 @@ class PickTree {
     first_ = first;
     scan_ = count > MAX_ENTRIES;
     if (scan_) return;
-    leaves_ = 1;
-    while (leaves_ < static_cast<unsigned>(count)) leaves_ *= 2;
+    if (count < 1) {  // nothing will be picked; the root is still read
+      leaves_ = 1;
+      node_[1] = SPENT;
+      return;
+    }
+    leaves_ = static_cast<unsigned>(count);
     for (unsigned k = 0; k < leaves_; ++k)
-      node_[leaves_ + k] = k < static_cast<unsigned>(count)
-                               ? key(board::move_stack[first + k].score, static_cast<int>(k))
-                               : SPENT;
+      node_[leaves_ + k] = key(board::move_stack[first + k].score, static_cast<int>(k));
     for (unsigned i = leaves_ - 1; i >= 1; --i) node_[i] = better(node_[2 * i], node_[2 * i + 1]);
   }
 
