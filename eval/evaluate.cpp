@@ -192,6 +192,52 @@ int evaluate_after(Move m, const PawnTerms& now, int enough, PawnTerms& after) {
   return rest + after.of[other] - after.of[side];
 }
 
+namespace {
+
+// By piece: the most its placement weight can give the side that takes it, and
+// the most a move can raise it, over every square of either colour.
+struct GainTables {
+  int taken[8];
+  int moved[8];
+};
+
+constexpr GainTables Gains = [] {
+  GainTables g{};
+  for (int piece = PAWN; piece <= KING; ++piece) {
+    int low = Weights.w[piece][WHITE][0][PLACEMENT_MIDDLE], high = low;
+    for (int c = WHITE; c <= BLACK; ++c) {
+      for (int s = 0; s < 64; ++s) {
+        int w = Weights.w[piece][c][s][PLACEMENT_MIDDLE];
+        low = w < low ? w : low;
+        high = w > high ? w : high;
+      }
+    }
+    g.taken[piece] = high;
+    g.moved[piece] = high - low;
+  }
+  return g;
+}();
+
+}  // namespace
+
+// Material and placement bound the first terms exactly; the pawn terms move by at
+// most the floors above while both colours keep a pawn.
+int capture_gain_ceiling(Move m) {
+  if (move_flags(m) & (MF_CASTLE | MF_EN_PASSANT | MF_PROMOTE)) return NO_CEILING;
+  int side = position.side_to_move, other = side ^ 1;
+  int from = from_square(m), to = to_square(m);
+  int piece = position.board[from].piece, captured = position.board[to].piece;
+  if (captured < PAWN || captured > QUEEN) return NO_CEILING;
+  if (position.weight_sums[side][MATERIAL] < ENDGAME_MATERIAL ||
+      position.weight_sums[other][MATERIAL] - PieceValue[captured] < ENDGAME_MATERIAL)
+    return NO_CEILING;
+  int ceiling = PieceValue[captured] + Gains.taken[captured] + Gains.moved[piece];
+  bool pawn_moves = piece == PAWN, pawn_taken = captured == PAWN;
+  if (!pawn_moves && !pawn_taken) return ceiling;
+  if (pieces_of(PAWN, side) == 0 || (pieces_of(PAWN, other) & ~bit(to)) == 0) return NO_CEILING;
+  return ceiling - pawn_change_floor(move_flags(m), pawn_moves, pawn_taken, true);
+}
+
 int evaluate_after(Move m) {
   PawnTerms now, after;
   pawn_structure(now.of);

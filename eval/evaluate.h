@@ -31,4 +31,10 @@ constexpr int NO_ENOUGH = 2000000000;  // never reached: every value worked out
 int evaluate_after(board::Move m, const PawnTerms& now, int enough, PawnTerms& after);
 int evaluate_after(board::Move m);
 
+// How much a capture (as generate_captures lists it) can raise evaluate() for its
+// mover at most, where no endgame begins and both colours keep their pawns; else
+// NO_CEILING. evaluate_after(m) is never below -(evaluate() + the ceiling).
+constexpr int NO_CEILING = 2000000000;
+int capture_gain_ceiling(board::Move m);
+
 }  // namespace eval

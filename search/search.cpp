@@ -435,6 +435,14 @@ int quiescence_from(int e, int alpha, int beta, int qdepth) {
       take_back_capture();
     } else {
       if (search_ply + 1 > max_q_ply) max_q_ply = search_ply + 1;
+      if (eval::capture_gain_ceiling(m) <= alpha - e) {
+        // The reply cannot reach alpha: it stands pat (or, at the depth limit, is
+        // worth no more), so it is counted as the node it is and not looked at.
+        ++q_nodes;
+        poll_limits();
+        if (abort_search) return 0;
+        continue;
+      }
       v = -quiescence_after<true>(m, guard, -beta, -alpha, qdepth - 1);
     }
     if (abort_search) return 0;

@@ -24,7 +24,20 @@ struct Tally {
   int not_foreseen = 0;
   int below_bar = 0;        // bars the value fell short of: each must be worked out
   int answered_unmade = 0;  // bars reached, answered without the value
+  int ceilings = 0;         // captures whose gain was bounded
+  int tight_ceilings = 0;   // ... by no more than their gain plus a pawn
 };
+
+// A capture's ceiling bounds what it gains the mover: the value after it, for the
+// other side, is at least -(value before + ceiling).
+void check_ceiling(Move m, int before, int after, Tally& tally) {
+  int ceiling = capture_gain_ceiling(m);
+  if (ceiling == NO_CEILING) return;
+  ++tally.ceilings;
+  int gain = -after - before;
+  EXPECT_LE(gain, ceiling) << "move " << m << " gains more than its ceiling";
+  if (ceiling - gain <= PieceValue[PAWN]) ++tally.tight_ceilings;
+}
 
 // Asked whether the value reaches a bar, evaluate_after either answers
 // AT_LEAST_ENOUGH for a value that does reach it, or gives the value itself. The
@@ -51,8 +64,15 @@ bool check_move(Move m, Tally& tally) {
   pawn_structure(now.of);
   int foreseen = evaluate_after(m, now, NO_ENOUGH, after);
   EXPECT_EQ(foreseen == NOT_FORESEEN, evaluate_after(m) == NOT_FORESEEN);
+  int before = evaluate();
+  int ceiling = (move_flags(m) & MF_CAPTURE) ? capture_gain_ceiling(m) : NO_CEILING;
   if (make_move(m) == 0) return false;
   int value = evaluate(made);
+  if (ceiling != NO_CEILING) {
+    unmake_move();
+    check_ceiling(m, before, value, tally);
+    make_move(m);
+  }
   if (foreseen == NOT_FORESEEN) {
     ++tally.not_foreseen;
     bool endgame = position.weight_sums[WHITE][0] < ENDGAME_MATERIAL ||
@@ -99,6 +119,10 @@ TEST_F(EvaluateAfterTest, ForeseenValuesAreTheValuesAfterMaking) {
     Tally tally;
     walk(3, tally);
     EXPECT_GT(tally.foreseen + tally.not_foreseen, 100) << fen;
+    bool middle_game = fen != fens[4] && fen != fens[5];
+    if (middle_game) {
+      EXPECT_GT(tally.ceilings, 0) << fen;
+    }
   }
   set_position(fens[0]);
   Tally middle;
@@ -156,4 +180,8 @@ TEST_F(EvaluateAfterTest, RandomPawnStructuresKeepEveryBarSound) {
   // mostly reach the bars well below their value without pawn terms.
   EXPECT_GT(tally.answered_unmade, tally.foreseen / 2);
   EXPECT_EQ(tally.below_bar, tally.foreseen);
+  // Pawns taking pawns, pieces taking pawns, pawns taking pieces: the ceilings hold,
+  // and are close enough to be worth asking.
+  EXPECT_GT(tally.ceilings, 2000);
+  EXPECT_GT(tally.tight_ceilings, tally.ceilings / 4);
 }
