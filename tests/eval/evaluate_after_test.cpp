@@ -1,7 +1,8 @@
 // The value foreseen for the position after a move against evaluate() once the
 // move is made, over move trees that capture, promote, castle and reach endgames,
 // and over random pawn structures: the exact values, the pawn terms handed on, and
-// every answer that the value reaches a bar without working it out.
+// every answer that the value reaches a bar without working it out; and the
+// ceilings on what captures gain.
 #include <random>
 #include <string>
 
@@ -28,10 +29,9 @@ struct Tally {
   int tight_ceilings = 0;   // ... by no more than their gain plus a pawn
 };
 
-// A capture's ceiling bounds what it gains the mover: the value after it, for the
-// other side, is at least -(value before + ceiling).
-void check_ceiling(Move m, int before, int after, Tally& tally) {
-  int ceiling = capture_gain_ceiling(m);
+// A capture's ceiling (asked before it was made) bounds what it gains the mover:
+// the value after it, for the other side, is at least -(value before + ceiling).
+void check_ceiling(Move m, int ceiling, int before, int after, Tally& tally) {
   if (ceiling == NO_CEILING) return;
   ++tally.ceilings;
   int gain = -after - before;
@@ -68,11 +68,7 @@ bool check_move(Move m, Tally& tally) {
   int ceiling = (move_flags(m) & MF_CAPTURE) ? capture_gain_ceiling(m) : NO_CEILING;
   if (make_move(m) == 0) return false;
   int value = evaluate(made);
-  if (ceiling != NO_CEILING) {
-    unmake_move();
-    check_ceiling(m, before, value, tally);
-    make_move(m);
-  }
+  check_ceiling(m, ceiling, before, value, tally);
   if (foreseen == NOT_FORESEEN) {
     ++tally.not_foreseen;
     bool endgame = position.weight_sums[WHITE][0] < ENDGAME_MATERIAL ||
