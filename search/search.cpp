@@ -247,8 +247,10 @@ enum class Reply { ILLEGAL, SEARCHED, CUT };
 }
 
 // One reply of a depth-1 node: a leaf, looked at unmade when the guard allows.
-// `leaf` is the position after m.
-Reply search_leaf_reply(int ply, Move m, Leaf leaf, const KingGuard& guard, int& alpha, int beta) {
+// `leaf` is the position after m. Inlined into both move loops, for the reason
+// weigh_reply is.
+[[gnu::always_inline]] inline Reply search_leaf_reply(int ply, Move m, Leaf leaf, const KingGuard& guard,
+                                                      int& alpha, int beta) {
   int v;
   if (!king_test_needed(guard, m)) {
     v = -leaf_after(m, leaf, guard, -beta, -alpha);
@@ -286,7 +288,8 @@ constexpr int FULL_LIST_ROOM = 512;
 // The early replies of the node at ply, searched while they select as the full
 // list would; returns how many were searched, or -1 when one ended the node.
 // The short list is not reordered: a searched entry's score drops to the floor.
-int search_early_replies(int ply, const KingGuard& guard, int& alpha, int beta, bool& legal_found,
+// The node's guard is worked out here, once its leaves' slots are loading.
+int search_early_replies(int ply, KingGuard& guard, int& alpha, int beta, bool& legal_found,
                          Move (&searched)[MAX_EARLY_REPLIES]) {
   int begin = ply_begin[ply];
   generate_captures_and_promotions(ply);
@@ -300,6 +303,7 @@ int search_early_replies(int ply, const KingGuard& guard, int& alpha, int beta, 
     leaves[k] = leaf_of(key_after_move(move_stack[begin + k].move));
     tt_prefetch(leaves[k].slot);
   }
+  guard = king_guard();  // fills part of the first probe's wait
   Choice next = best_with_ties(begin, end);
   while (n < end - begin && n < MAX_EARLY_REPLIES) {
     int j = next.index;
@@ -322,7 +326,7 @@ int search_early_replies(int ply, const KingGuard& guard, int& alpha, int beta, 
 }
 
 int search_depth_one(int ply, int alpha, int beta) {
-  const KingGuard guard = king_guard();
+  KingGuard guard;
   // Below the root, the depth-2 node above has handed the terms down.
   if (ply == 0) eval::pawn_structure(pawn_terms_at[ply].of);
   assert(pawn_terms_kept(ply));
@@ -333,6 +337,8 @@ int search_depth_one(int ply, int alpha, int beta) {
   if (quiet_moves_late && !on_pv_path && begin + FULL_LIST_ROOM <= MOVE_STACK_SIZE) {
     n = search_early_replies(ply, guard, alpha, beta, legal_found, searched);
     if (n < 0) return abort_search ? 0 : beta;
+  } else {
+    guard = king_guard();
   }
   generate_moves(ply, HistoryTable);
   if (on_pv_path) boost_pv_move();
