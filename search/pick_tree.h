@@ -2,6 +2,7 @@
 // the entry pick_move would select there, without scanning the rest.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -58,9 +59,10 @@ class PickTree {
   static int64_t key(int score, int offset) { return static_cast<int64_t>(score) * 256 + (255 - offset); }
   static int64_t better(int64_t a, int64_t b) { return a > b ? a : b; }
 
-  // Indices are unsigned: halving a signed one costs a sign correction at every level.
+  // Indices are unsigned: halving a signed one costs a sign correction at every
+  // level, and a 32-bit one a widening before every address.
   void replace(unsigned offset, int64_t k) {
-    unsigned i = leaves_ + offset;
+    std::size_t i = leaves_ + offset;
     node_[i] = k;
     for (; i > 1; i /= 2) {
       k = better(k, node_[i ^ 1]);
