@@ -423,6 +423,16 @@ int quiescence_search(int alpha, int beta, int qdepth) {
 
 namespace {
 
+// pick_move for a quiescence node's loop, giving the move picked. It is read where
+// the scan found it, not from the slot after the swap: the branches that follow
+// would otherwise wait for the swap's store to reach that load.
+Move pick_capture(int index, int end) {
+  int chosen = best_index(index, end);
+  Move m = move_stack[chosen].move;
+  std::swap(move_stack[index], move_stack[chosen]);
+  return m;
+}
+
 // The rest of a quiescence node whose static value e fell short of beta: the captures.
 int quiescence_from(int e, int alpha, int beta, int qdepth) {
   int ply = search_ply;
@@ -431,8 +441,7 @@ int quiescence_from(int e, int alpha, int beta, int qdepth) {
   if (ply_begin[ply] == ply_end[ply]) return alpha;
   const KingGuard guard = king_guard();
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
-    pick_move(i);
-    Move m = move_stack[i].move;
+    Move m = pick_capture(i, ply_end[ply]);
     int v;
     if (king_test_needed(guard, m)) {
       if (!play_capture(m, guard)) continue;
