@@ -153,6 +153,20 @@ Choice best_with_ties(int index, int end) {
 
 int best_index(int index, int end) { return best_with_ties(index, end).index; }
 
+// The entry best_index selects, swapped into `index`: where it stood, and its move
+// read there rather than from the slot after the swap, which a caller branching on
+// the move would otherwise wait on while the swap's store reaches the load.
+struct Picked {
+  int from;
+  Move move;
+};
+Picked swap_in_best(int index, int end) {
+  int chosen = best_index(index, end);
+  Move m = move_stack[chosen].move;
+  std::swap(move_stack[index], move_stack[chosen]);  // also when they are one: cheaper than guessing whether
+  return Picked{chosen, m};
+}
+
 template <bool Capture>
 int quiescence_after(Move m, const KingGuard& guard, int alpha, int beta, int qdepth, HashKey leaf_key = 0);
 int quiescence_from(int e, int alpha, int beta, int qdepth);
@@ -210,9 +224,7 @@ void record_pv(int ply, Move m) {
 int pick_move(int index) {
   int end = ply_end[search_ply];
   if (index >= end) return index;
-  int chosen = best_index(index, end);
-  std::swap(move_stack[index], move_stack[chosen]);  // also when they are one: cheaper than guessing whether
-  return chosen;
+  return swap_in_best(index, end).from;
 }
 
 void boost_pv_move() {
@@ -423,16 +435,6 @@ int quiescence_search(int alpha, int beta, int qdepth) {
 
 namespace {
 
-// pick_move for a quiescence node's loop, giving the move picked. It is read where
-// the scan found it, not from the slot after the swap: the branches that follow
-// would otherwise wait for the swap's store to reach that load.
-Move pick_capture(int index, int end) {
-  int chosen = best_index(index, end);
-  Move m = move_stack[chosen].move;
-  std::swap(move_stack[index], move_stack[chosen]);
-  return m;
-}
-
 // The rest of a quiescence node whose static value e fell short of beta: the captures.
 int quiescence_from(int e, int alpha, int beta, int qdepth) {
   int ply = search_ply;
@@ -441,7 +443,7 @@ int quiescence_from(int e, int alpha, int beta, int qdepth) {
   if (ply_begin[ply] == ply_end[ply]) return alpha;
   const KingGuard guard = king_guard();
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
-    Move m = pick_capture(i, ply_end[ply]);
+    Move m = swap_in_best(i, ply_end[ply]).move;
     int v;
     if (king_test_needed(guard, m)) {
       if (!play_capture(m, guard)) continue;
