@@ -26,7 +26,7 @@ inline MoveEntry* push_entry(MoveEntry* out, int from, int to, int promote, int 
 }
 
 inline int capture_score(int from, int to) {
-  return CAPTURE_SCORE_BASE + 10 * position.board[to].piece - position.board[from].piece;
+  return board::capture_score(position.board[to].piece, position.board[from].piece);
 }
 inline int quiet_score(int from, int to) { return gen_history != nullptr ? gen_history[from * 64 + to] : 0; }
 

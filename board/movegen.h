@@ -10,6 +10,9 @@ namespace board {
 
 constexpr int PROMOTION_SCORE_BASE = 1000000;
 constexpr int CAPTURE_SCORE_BASE = 100000;
+// A capture's score by what it takes (EMPTY for en passant) and what takes it:
+// the most valuable victim first, then the least valuable attacker.
+constexpr int capture_score(int victim, int attacker) { return CAPTURE_SCORE_BASE + 10 * victim - attacker; }
 
 // Quiet-move ordering scores, indexed from * 64 + to.
 using HistoryScores = const int32_t*;

@@ -1,6 +1,7 @@
 // Material, piece-square tables, pawn structure and, in the endgame, king safety.
 #include "eval/evaluate.h"
 
+#include "board/movegen.h"
 #include "board/position.h"
 #include "eval/pawns.h"
 
@@ -140,7 +141,7 @@ namespace {
 // owner at most 80 (file terms and count -60, two pairs 20).
 constexpr int PUSH_FLOOR = -20, PAWN_CAPTURE_FLOOR = -140, PROMOTION_FLOOR = -70, PAWN_TAKEN_FLOOR = -80;
 
-int pawn_change_floor(int flags, bool pawn_moves, bool pawn_taken, bool captures) {
+constexpr int pawn_change_floor(int flags, bool pawn_moves, bool pawn_taken, bool captures) {
   int floor = pawn_taken ? PAWN_TAKEN_FLOOR : 0;
   if (pawn_moves)
     floor += (flags & MF_PROMOTE) ? PROMOTION_FLOOR : captures ? PAWN_CAPTURE_FLOOR : PUSH_FLOOR;
@@ -194,15 +195,25 @@ int evaluate_after(Move m, const PawnTerms& now, int enough, PawnTerms& after) {
 
 namespace {
 
-// By piece: the most its placement weight can give the side that takes it, and
-// the most a move can raise it, over every square of either colour.
-struct GainTables {
-  int taken[8];
-  int moved[8];
+// By a capture's score (less CAPTURE_SCORE_BASE, plus SCORE_OFFSET): the most it
+// can gain where no endgame begins and both colours keep a pawn, and the material
+// it takes. The gain adds what is taken, at its largest placement weight, the
+// largest rise of the mover's weight between any two squares, and the pawn floors.
+// En passant (nothing on the target) and taking a king have no ceiling; a
+// promotion scores beyond the table.
+constexpr int SCORE_OFFSET = KING;  // en passant by a king would score lowest
+constexpr int CEILING_CLASSES = 10 * KING + SCORE_OFFSET;
+
+struct CeilingTables {
+  struct Class {
+    int ceiling;
+    int victim;  // material taken
+  } of[CEILING_CLASSES];
 };
 
-constexpr GainTables Gains = [] {
-  GainTables g{};
+constexpr CeilingTables Ceilings = [] {
+  CeilingTables t{};
+  int largest[8] = {}, rise[8] = {};  // by piece, over every square of either colour
   for (int piece = PAWN; piece <= KING; ++piece) {
     int low = Weights.w[piece][WHITE][0][PLACEMENT_MIDDLE], high = low;
     for (int c = WHITE; c <= BLACK; ++c) {
@@ -212,30 +223,39 @@ constexpr GainTables Gains = [] {
         high = w > high ? w : high;
       }
     }
-    g.taken[piece] = high;
-    g.moved[piece] = high - low;
+    largest[piece] = high;
+    rise[piece] = high - low;
   }
-  return g;
+  for (auto& c : t.of) c = {NO_CEILING, 0};
+  for (int victim = PAWN; victim <= QUEEN; ++victim) {
+    for (int mover = PAWN; mover <= KING; ++mover) {
+      int i = capture_score(victim, mover) - CAPTURE_SCORE_BASE + SCORE_OFFSET;
+      int floor = pawn_change_floor(0, mover == PAWN, victim == PAWN, true);
+      t.of[i] = {PieceValue[victim] + largest[victim] + rise[mover] - floor, PieceValue[victim]};
+    }
+  }
+  return t;
 }();
 
 }  // namespace
 
-// Material and placement bound the first terms exactly; the pawn terms move by at
-// most the floors above while both colours keep a pawn.
-int capture_gain_ceiling(Move m) {
-  if (move_flags(m) & (MF_CASTLE | MF_EN_PASSANT | MF_PROMOTE)) return NO_CEILING;
+// Both colours keep a pawn after any capture when the mover has one and the
+// other side two; where either has fewer, no capture gets a ceiling.
+CaptureCeilings capture_ceilings() {
   int side = position.side_to_move, other = side ^ 1;
-  int from = from_square(m), to = to_square(m);
-  int piece = position.board[from].piece, captured = position.board[to].piece;
-  if (captured < PAWN || captured > QUEEN) return NO_CEILING;
-  if (position.weight_sums[side][MATERIAL] < ENDGAME_MATERIAL ||
-      position.weight_sums[other][MATERIAL] - PieceValue[captured] < ENDGAME_MATERIAL)
-    return NO_CEILING;
-  int ceiling = PieceValue[captured] + Gains.taken[captured] + Gains.moved[piece];
-  bool pawn_moves = piece == PAWN, pawn_taken = captured == PAWN;
-  if (!pawn_moves && !pawn_taken) return ceiling;
-  if (pieces_of(PAWN, side) == 0 || (pieces_of(PAWN, other) & ~bit(to)) == 0) return NO_CEILING;
-  return ceiling - pawn_change_floor(move_flags(m), pawn_moves, pawn_taken, true);
+  const int32_t(&sums)[2][WEIGHT_PLANES] = position.weight_sums;
+  Bitboard their_pawns = pieces_of(PAWN, other);
+  if (sums[side][MATERIAL] < ENDGAME_MATERIAL || pieces_of(PAWN, side) == 0 ||
+      (their_pawns & (their_pawns - 1)) == 0)
+    return CaptureCeilings{-1};
+  return CaptureCeilings{sums[other][MATERIAL] - ENDGAME_MATERIAL};
+}
+
+int capture_gain_ceiling(const CaptureCeilings& position_part, int score) {
+  unsigned i = static_cast<unsigned>(score) - (CAPTURE_SCORE_BASE - SCORE_OFFSET);
+  if (i >= CEILING_CLASSES) return NO_CEILING;
+  const CeilingTables::Class& c = Ceilings.of[i];
+  return c.victim <= position_part.largest_victim ? c.ceiling : NO_CEILING;
 }
 
 int evaluate_after(Move m) {

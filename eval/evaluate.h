@@ -31,10 +31,16 @@ constexpr int NO_ENOUGH = 2000000000;  // never reached: every value worked out
 int evaluate_after(board::Move m, const PawnTerms& now, int enough, PawnTerms& after);
 int evaluate_after(board::Move m);
 
-// How much a capture (as generate_captures lists it) can raise evaluate() for its
-// mover at most, where no endgame begins and both colours keep their pawns; else
-// NO_CEILING. evaluate_after(m) is never below -(evaluate() + the ceiling).
+// How much a capture can raise evaluate() for its mover at most, or NO_CEILING:
+// evaluate_after(m) is never below -(evaluate() + the ceiling). The capture is
+// told by the score the generator gave it, which names what it takes and what
+// takes it; what the position decides is worked out once for all its captures.
 constexpr int NO_CEILING = 2000000000;
-int capture_gain_ceiling(board::Move m);
+struct CaptureCeilings {
+  // The most material a capture may take and leave no endgame; -1 for none.
+  int largest_victim;
+};
+CaptureCeilings capture_ceilings();
+int capture_gain_ceiling(const CaptureCeilings& position_part, int score);
 
 }  // namespace eval

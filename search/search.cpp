@@ -154,17 +154,18 @@ Choice best_with_ties(int index, int end) {
 int best_index(int index, int end) { return best_with_ties(index, end).index; }
 
 // The entry best_index selects, swapped into `index`: where it stood, and its move
-// read there rather than from the slot after the swap, which a caller branching on
-// the move would otherwise wait on while the swap's store reaches the load.
+// and score read there rather than from the slot after the swap, which a caller
+// branching on them would otherwise wait on while the swap's store reaches the load.
 struct Picked {
   int from;
   Move move;
+  int score;
 };
 Picked swap_in_best(int index, int end) {
   int chosen = best_index(index, end);
-  Move m = move_stack[chosen].move;
+  MoveEntry e = move_stack[chosen];
   std::swap(move_stack[index], move_stack[chosen]);  // also when they are one: cheaper than guessing whether
-  return Picked{chosen, m};
+  return Picked{chosen, e.move, e.score};
 }
 
 template <bool Capture>
@@ -442,8 +443,11 @@ int quiescence_from(int e, int alpha, int beta, int qdepth) {
   generate_captures(ply);
   if (ply_begin[ply] == ply_end[ply]) return alpha;
   const KingGuard guard = king_guard();
+  // A capture's generated score tells its ceiling (nothing rescores these lists).
+  const eval::CaptureCeilings ceilings = eval::capture_ceilings();
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
-    Move m = swap_in_best(i, ply_end[ply]).move;
+    Picked picked = swap_in_best(i, ply_end[ply]);
+    Move m = picked.move;
     int v;
     if (king_test_needed(guard, m)) {
       if (!play_capture(m, guard)) continue;
@@ -452,7 +456,7 @@ int quiescence_from(int e, int alpha, int beta, int qdepth) {
       take_back_capture();
     } else {
       if (search_ply + 1 > max_q_ply) max_q_ply = search_ply + 1;
-      if (eval::capture_gain_ceiling(m) <= alpha - e) {
+      if (eval::capture_gain_ceiling(ceilings, picked.score) <= alpha - e) {
         // The reply cannot reach alpha: it stands pat (or, at the depth limit, is
         // worth no more), so it is counted as the node it is and not looked at.
         ++q_nodes;

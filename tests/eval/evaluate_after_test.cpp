@@ -58,14 +58,14 @@ void check_bars(Move m, const PawnTerms& now, int value, Tally& tally) {
 }
 
 // One move's foreseen value, terms and bars against the board after making it;
-// false when the move is illegal (and left unmade).
-bool check_move(Move m, Tally& tally) {
+// false when the move is illegal (and left unmade). `score` is the generator's.
+bool check_move(Move m, int score, Tally& tally) {
   PawnTerms now, after, made;
   pawn_structure(now.of);
   int foreseen = evaluate_after(m, now, NO_ENOUGH, after);
   EXPECT_EQ(foreseen == NOT_FORESEEN, evaluate_after(m) == NOT_FORESEEN);
   int before = evaluate();
-  int ceiling = (move_flags(m) & MF_CAPTURE) ? capture_gain_ceiling(m) : NO_CEILING;
+  int ceiling = (move_flags(m) & MF_CAPTURE) ? capture_gain_ceiling(capture_ceilings(), score) : NO_CEILING;
   if (make_move(m) == 0) return false;
   int value = evaluate(made);
   check_ceiling(m, ceiling, before, value, tally);
@@ -91,7 +91,7 @@ void walk(int depth, Tally& tally, int ply = 0) {
   if (depth == 0 || ::testing::Test::HasFailure()) return;
   generate_moves(ply);
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
-    if (!check_move(move_stack[i].move, tally)) continue;
+    if (!check_move(move_stack[i].move, move_stack[i].score, tally)) continue;
     walk(depth - 1, tally, ply + 1);
     unmake_move();
   }
@@ -105,17 +105,18 @@ TEST_F(EvaluateAfterTest, ForeseenValuesAreTheValuesAfterMaking) {
   const char* fens[] = {
       "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",  // castling, captures
       "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",      // promotions
-      "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",         // en passant
-      "r1bq1rk1/pp3ppp/2n1pn2/3p4/2PP4/2NB1N2/PP3PPP/R2QK2R w KQ - 0 9",       // quiet middle game
-      "4k3/1p1p1p1p/8/P1P1P1P1/8/8/8/4K3 w - - 0 1",                           // endgame from the start
-      "r3k3/8/8/8/3q4/8/3Q4/R3K3 w Qq - 0 1",  // queens come off into an endgame
+      "1r1qk2r/8/2n5/3p4/4P3/2N5/PPPP1PPP/R2QK2R w KQk - 0 1",            // Black's last pawn can be taken
+      "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",    // en passant
+      "r1bq1rk1/pp3ppp/2n1pn2/3p4/2PP4/2NB1N2/PP3PPP/R2QK2R w KQ - 0 9",  // quiet middle game
+      "4k3/1p1p1p1p/8/P1P1P1P1/8/8/8/4K3 w - - 0 1",                      // endgame from the start
+      "r3k3/8/8/8/3q4/8/3Q4/R3K3 w Qq - 0 1",                             // queens come off into an endgame
   };
   for (const char* fen : fens) {
     set_position(fen);
     Tally tally;
     walk(3, tally);
     EXPECT_GT(tally.foreseen + tally.not_foreseen, 100) << fen;
-    bool middle_game = fen != fens[4] && fen != fens[5];
+    bool middle_game = fen != fens[5] && fen != fens[6];
     if (middle_game) {
       EXPECT_GT(tally.ceilings, 0) << fen;
     }
