@@ -448,22 +448,26 @@ int quiescence_from(int e, int alpha, int beta, int qdepth) {
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
     Picked picked = swap_in_best(i, ply_end[ply]);
     Move m = picked.move;
+    bool tested = king_test_needed(guard, m);
+    if (eval::capture_gain_ceiling(ceilings, picked.score) <= alpha - e) {
+      // The reply cannot reach alpha: it stands pat (or, at the depth limit, is
+      // worth no more), so it is counted as the node it is and not looked at. A
+      // capture the guard cannot vouch for is only tested, not made.
+      if (tested && !move_is_legal(m)) continue;
+      if (search_ply + 1 > max_q_ply) max_q_ply = search_ply + 1;
+      ++q_nodes;
+      poll_limits();
+      if (abort_search) return 0;
+      continue;
+    }
     int v;
-    if (king_test_needed(guard, m)) {
+    if (tested) {
       if (!play_capture(m, guard)) continue;
       if (search_ply > max_q_ply) max_q_ply = search_ply;
       v = -quiescence_search(-beta, -alpha, qdepth - 1);
       take_back_capture();
     } else {
       if (search_ply + 1 > max_q_ply) max_q_ply = search_ply + 1;
-      if (eval::capture_gain_ceiling(ceilings, picked.score) <= alpha - e) {
-        // The reply cannot reach alpha: it stands pat (or, at the depth limit, is
-        // worth no more), so it is counted as the node it is and not looked at.
-        ++q_nodes;
-        poll_limits();
-        if (abort_search) return 0;
-        continue;
-      }
       v = -quiescence_after<true>(m, guard, -beta, -alpha, qdepth - 1);
     }
     if (abort_search) return 0;
