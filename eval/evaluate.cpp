@@ -3,6 +3,7 @@
 
 #include "board/movegen.h"
 #include "board/position.h"
+#include "eval/evaluate_after.h"
 #include "eval/pawns.h"
 
 namespace eval {
@@ -66,11 +67,9 @@ constexpr int KingEndTable[64] = {
 };
 // clang-format on
 
-// The weights the position sums for the evaluation, by piece, colour and square:
-// plane 0 material, plane 1 placement with the middle-game king table, plane 2
-// placement with the endgame king table. The tables above are read for a white
+// The weights the position sums for the evaluation, by piece, colour and square,
+// in the planes evaluate_after.h names. The tables above are read for a white
 // piece on s at entry s ^ 56, for a black piece at entry s.
-constexpr int MATERIAL = 0, PLACEMENT_MIDDLE = 1, PLACEMENT_END = 2;
 
 struct WeightTables {
   int32_t w[8][2][64][WEIGHT_PLANES];
@@ -95,6 +94,8 @@ constexpr WeightTables Weights = [] {
   return t;
 }();
 
+}  // namespace
+
 void install_weights_once() {
   static const bool installed = [] {
     install_square_weights(Weights.w);
@@ -102,6 +103,8 @@ void install_weights_once() {
   }();
   (void)installed;
 }
+
+namespace {
 
 int side_value(int total_white, int total_black, int side) {
   int diff = total_white - total_black;
@@ -129,68 +132,6 @@ int evaluate(PawnTerms& terms) {
 int evaluate() {
   PawnTerms terms;
   return evaluate(terms);
-}
-
-namespace {
-
-// How far one move can lower (the opponent's pawn term - the mover's) while both
-// keep a pawn: a pawn moving up its file changes the front of one file, which
-// two neighbour pairs compare (20); capturing, it may also leave a file and join
-// the next (file terms 110, three pairs 30); promoting, the mover loses a pawn
-// (50 for the pawn, file terms, two pairs: at most 70 up); a pawn taken costs its
-// owner at most 80 (file terms and count -60, two pairs 20).
-constexpr int PUSH_FLOOR = -20, PAWN_CAPTURE_FLOOR = -140, PROMOTION_FLOOR = -70, PAWN_TAKEN_FLOOR = -80;
-
-constexpr int pawn_change_floor(int flags, bool pawn_moves, bool pawn_taken, bool captures) {
-  int floor = pawn_taken ? PAWN_TAKEN_FLOOR : 0;
-  if (pawn_moves)
-    floor += (flags & MF_PROMOTE) ? PROMOTION_FLOOR : captures ? PAWN_CAPTURE_FLOOR : PUSH_FLOOR;
-  return floor;
-}
-
-}  // namespace
-
-// The sums and pawn sets as make_move would leave them, then evaluate()'s
-// arithmetic on them, told from the mover's side and the other's: arrays indexed
-// by colour would live in memory.
-int evaluate_after(Move m, const PawnTerms& now, int enough, PawnTerms& after) {
-  install_weights_once();
-  int flags = move_flags(m);
-  if (flags & (MF_CASTLE | MF_EN_PASSANT)) return NOT_FORESEEN;
-  int side = position.side_to_move, other = side ^ 1;
-  int from = from_square(m), to = to_square(m);
-  int piece = position.board[from].piece, captured = position.board[to].piece;
-  int moved = (flags & MF_PROMOTE) ? promote_piece(m) : piece;
-  const int32_t* lifted = SquareWeights[piece][side][from];
-  const int32_t* landed = SquareWeights[moved][side][to];
-  const int32_t* taken = SquareWeights[captured][other][to];
-  const int32_t* mine = position.weight_sums[side];
-  const int32_t* theirs = position.weight_sums[other];
-  // Masks rather than branches: whether a pawn moves or a piece is taken is as
-  // good as random here.
-  const int32_t taken_mask = -static_cast<int32_t>(captured != EMPTY);
-  int mover_material = mine[MATERIAL] - lifted[MATERIAL] + landed[MATERIAL];
-  int other_material = theirs[MATERIAL] - (taken[MATERIAL] & taken_mask);
-  if (mover_material < ENDGAME_MATERIAL || other_material < ENDGAME_MATERIAL) return NOT_FORESEEN;
-  int mover_placement = mine[PLACEMENT_MIDDLE] - lifted[PLACEMENT_MIDDLE] + landed[PLACEMENT_MIDDLE];
-  int other_placement = theirs[PLACEMENT_MIDDLE] - (taken[PLACEMENT_MIDDLE] & taken_mask);
-  int rest = (other_material + other_placement) - (mover_material + mover_placement);
-  int pawns_now = now.of[other] - now.of[side];
-  bool pawn_moves = piece == PAWN, pawn_taken = captured == PAWN;
-  if (!pawn_moves && !pawn_taken) {
-    after = now;
-    return rest + pawns_now;
-  }
-  Bitboard mover_pawns = pieces_of(PAWN, side);
-  mover_pawns ^= bit(from) & -static_cast<Bitboard>(pawn_moves);
-  mover_pawns |= bit(to) & -static_cast<Bitboard>(moved == PAWN);
-  Bitboard other_pawns = pieces_of(PAWN, other) & ~(bit(to) & -static_cast<Bitboard>(pawn_taken));
-  if (mover_pawns != 0 && other_pawns != 0) {
-    int floor = pawn_change_floor(flags, pawn_moves, pawn_taken, captured != EMPTY);
-    if (rest + pawns_now + floor >= enough) return AT_LEAST_ENOUGH;
-  }
-  pawn_terms(mover_pawns, other_pawns, after.of[side], after.of[other]);
-  return rest + after.of[other] - after.of[side];
 }
 
 namespace {

@@ -17,18 +17,12 @@ int evaluate();
 // evaluate(), also giving the position's pawn terms.
 int evaluate(PawnTerms& terms);
 
-// What evaluate() would give after m (a legal move of the side to move, as
-// generated) with the opponent to move, worked out without making m; NOT_FORESEEN
-// where that takes the board after the move: castling, en passant, or an endgame,
-// whose king-safety term looks at the squares around the kings.
+// The answers of evaluate_after (evaluate_after.h) besides a value: the board
+// after the move is needed; the value reaches the bar asked about; no bar.
 constexpr int NOT_FORESEEN = -1000000000;
-// `now` are the pawn terms of the board as it is (pawn_structure); the terms after m go to `after`
-// with every value worked out. A caller that only asks whether the value reaches
-// `enough` may get AT_LEAST_ENOUGH instead, without the value or the terms: the
-// pawn terms are worked out only when the rest cannot decide it.
 constexpr int AT_LEAST_ENOUGH = -1000000001;
 constexpr int NO_ENOUGH = 2000000000;  // never reached: every value worked out
-int evaluate_after(board::Move m, const PawnTerms& now, int enough, PawnTerms& after);
+// evaluate_after of the position in play, every value worked out.
 int evaluate_after(board::Move m);
 
 // How much a capture can raise evaluate() for its mover at most, or NO_CEILING:

@@ -8,6 +8,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "eval/evaluate.h"
+#include "eval/evaluate_after.h"
 #include "eval/pawns.h"
 #include "search/limits.h"
 #include "search/pick_tree.h"

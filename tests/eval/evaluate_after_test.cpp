@@ -3,6 +3,8 @@
 // and over random pawn structures: the exact values, the pawn terms handed on, and
 // every answer that the value reaches a bar without working it out; and the
 // ceilings on what captures gain.
+#include "eval/evaluate_after.h"
+
 #include <random>
 #include <string>
 
