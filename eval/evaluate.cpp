@@ -142,7 +142,7 @@ namespace {
 // largest rise of the mover's weight between any two squares, and the pawn floors.
 // En passant (nothing on the target) and taking a king have no ceiling; a
 // promotion scores beyond the table.
-constexpr int SCORE_OFFSET = KING;  // en passant by a king would score lowest
+constexpr int SCORE_OFFSET = KING;  // nothing taken, by a king: the lowest the formula gives
 constexpr int CEILING_CLASSES = 10 * KING + SCORE_OFFSET;
 
 struct CeilingTables {
