@@ -25,8 +25,8 @@ inline MoveEntry* push_entry(MoveEntry* out, int from, int to, int promote, int 
   return out + 1;
 }
 
-inline int capture_score(int from, int to) {
-  return board::capture_score(position.board[to].piece, position.board[from].piece);
+inline int capture_score_at(int from, int to) {
+  return capture_score(position.board[to].piece, position.board[from].piece);
 }
 inline int quiet_score(int from, int to) { return gen_history != nullptr ? gen_history[from * 64 + to] : 0; }
 
@@ -41,7 +41,7 @@ inline MoveEntry* add_pawn_move(MoveEntry* out, int from, int to, int flags) {
   bool last_rank = position.side_to_move == WHITE ? to > 55 : to < 8;
   if (last_rank) return add_promotions(out, from, to, flags);
   return push_entry(out, from, to, 0, flags,
-                    (flags & MF_CAPTURE) ? capture_score(from, to) : quiet_score(from, to));
+                    (flags & MF_CAPTURE) ? capture_score_at(from, to) : quiet_score(from, to));
 }
 
 // A pawn on its own last rank can only come from a hand-made position: it has no moves.
@@ -92,9 +92,9 @@ inline MoveEntry* pawn_pushes(MoveEntry* out, Square s, int side, Bitboard occ) 
     return on_board(s) && position.board[s].piece == PAWN && position.board[s].colour == side;
   };
   if (file_of(e) != 0 && own_pawn(first))
-    out = push_entry(out, first, e, 0, MF_PAWN | MF_EN_PASSANT | MF_CAPTURE, capture_score(first, e));
+    out = push_entry(out, first, e, 0, MF_PAWN | MF_EN_PASSANT | MF_CAPTURE, capture_score_at(first, e));
   if (file_of(e) != 7 && own_pawn(second))
-    out = push_entry(out, second, e, 0, MF_PAWN | MF_EN_PASSANT | MF_CAPTURE, capture_score(second, e));
+    out = push_entry(out, second, e, 0, MF_PAWN | MF_EN_PASSANT | MF_CAPTURE, capture_score_at(second, e));
   return out;
 }
 
@@ -113,7 +113,7 @@ inline MoveEntry* step_moves(MoveEntry* out, Square s, const int8_t* steps, int 
     int c = position.board[t].colour;
     bool takes = c != NO_COLOUR;
     out->move = pack_move(s, t, 0, takes ? MF_CAPTURE : 0);
-    out->score = takes ? capture_score(s, t) : quiet_score(s, t);
+    out->score = takes ? capture_score_at(s, t) : quiet_score(s, t);
     out += c != side;
   }
   return out;
@@ -125,7 +125,7 @@ inline MoveEntry* ray_capture(MoveEntry* out, Square s, int d, Bitboard hits) {
   Bitboard hit = hits & AttackTables.ray[d][s];
   if (hit == 0) return out;
   Square t = lsb(hit);
-  return push_entry(out, s, t, 0, MF_CAPTURE, capture_score(s, t));
+  return push_entry(out, s, t, 0, MF_CAPTURE, capture_score_at(s, t));
 }
 
 // Slider directions first..last of a piece whose whole reach (up to and including
@@ -189,7 +189,7 @@ MoveEntry* captures_in_move_order(MoveEntry* out, Square s, Bitboard hits) {
     int count = piece == KNIGHT ? AttackTables.knight_count[s] : AttackTables.king_count[s];
     for (int k = 0; k < count; ++k) {
       int t = steps[k];
-      if (hits & bit(t)) out = push_entry(out, s, t, 0, MF_CAPTURE, capture_score(s, t));
+      if (hits & bit(t)) out = push_entry(out, s, t, 0, MF_CAPTURE, capture_score_at(s, t));
     }
     return out;
   }
@@ -241,7 +241,7 @@ MoveEntry* piece_captures(MoveEntry* out, Bitboard pieces) {
     Bitboard hits = hits_of[s];
     if ((hits & (hits - 1)) == 0) {
       Square t = lsb(hits);
-      out = push_entry(out, s, t, 0, MF_CAPTURE, capture_score(s, t));
+      out = push_entry(out, s, t, 0, MF_CAPTURE, capture_score_at(s, t));
       continue;
     }
     out = captures_in_move_order(out, s, hits);

@@ -145,6 +145,11 @@ namespace {
 constexpr int SCORE_OFFSET = KING;  // nothing taken, by a king: the lowest the formula gives
 constexpr int CEILING_CLASSES = 10 * KING + SCORE_OFFSET;
 
+// A capture score's place in the table; a promotion's lies beyond it.
+constexpr unsigned ceiling_class(int score) {
+  return static_cast<unsigned>(score) - static_cast<unsigned>(CAPTURE_SCORE_BASE - SCORE_OFFSET);
+}
+
 struct CeilingTables {
   struct Class {
     int ceiling;
@@ -170,7 +175,7 @@ constexpr CeilingTables Ceilings = [] {
   for (auto& c : t.of) c = {NO_CEILING, 0};
   for (int victim = PAWN; victim <= QUEEN; ++victim) {
     for (int mover = PAWN; mover <= KING; ++mover) {
-      int i = capture_score(victim, mover) - CAPTURE_SCORE_BASE + SCORE_OFFSET;
+      unsigned i = ceiling_class(capture_score(victim, mover));
       int floor = pawn_change_floor(0, mover == PAWN, victim == PAWN, true);
       t.of[i] = {PieceValue[victim] + largest[victim] + rise[mover] - floor, PieceValue[victim]};
     }
@@ -193,7 +198,7 @@ CaptureCeilings capture_ceilings() {
 }
 
 int capture_gain_ceiling(const CaptureCeilings& position_part, int score) {
-  unsigned i = static_cast<unsigned>(score) - (CAPTURE_SCORE_BASE - SCORE_OFFSET);
+  unsigned i = ceiling_class(score);
   if (i >= CEILING_CLASSES) return NO_CEILING;
   const CeilingTables::Class& c = Ceilings.of[i];
   return c.victim <= position_part.largest_victim ? c.ceiling : NO_CEILING;
