@@ -306,6 +306,41 @@ MoveEntry* list_captures(MoveEntry* out) {
 
 void generate_captures(int ply_index) { end_generation(list_captures(begin_generation(ply_index, nullptr))); }
 
+bool queen_capture_first(int ply_index, MoveEntry& first) {
+  int side = position.side_to_move, other = side ^ 1;
+  const Bitboard* p = position.by_piece;
+  Bitboard queens = pieces_of(QUEEN, other), kings = pieces_of(KING, other);
+  if (queens == 0 || (queens & (queens - 1)) != 0 || kings == 0 || (kings & (kings - 1)) != 0) return false;
+  constexpr Bitboard RANK_7 = 0xFFull << 48, RANK_2 = 0xFFull << 8;
+  Bitboard pawns = movable_pawns(side);
+  if (pawns & (side == WHITE ? RANK_7 : RANK_2)) return false;
+  Square q = lsb(queens);
+  Bitboard mine = position.by_colour[side];
+  // The least valuable taker first; of several, the first listed: pawns and
+  // pieces are both listed in square order, each with one capture onto q.
+  int attacker = PAWN;
+  Bitboard takers = AttackTables.pawn[other][q] & pawns;
+  if (takers == 0) {
+    attacker = KNIGHT;
+    takers = AttackTables.knight[q] & p[KNIGHT] & mine;
+  }
+  if (takers == 0) {
+    Bitboard occ = occupied();
+    Bitboard diagonal = bishop_attacks(q, occ) & mine, straight = rook_attacks(q, occ) & mine;
+    if ((takers = diagonal & p[BISHOP]) != 0) attacker = BISHOP;
+    else if ((takers = straight & p[ROOK]) != 0) attacker = ROOK;
+    else if ((takers = (diagonal | straight) & p[QUEEN]) != 0) attacker = QUEEN;
+    else if ((takers = AttackTables.king[q] & p[KING] & mine) != 0) attacker = KING;
+    else return false;
+  }
+  Square from = lsb(takers);
+  first.move = pack_move(from, q, 0, attacker == PAWN ? MF_PAWN | MF_CAPTURE : MF_CAPTURE);
+  first.score = capture_score(QUEEN, attacker);
+  ply_end[ply_index] = ply_begin[ply_index];
+  ply_begin[ply_index + 1] = ply_begin[ply_index];
+  return true;
+}
+
 // In generate_moves' relative order: pawn by pawn its captures, then its push
 // when that promotes; en passant; the pieces' captures.
 void generate_captures_and_promotions(int ply_index) {

@@ -21,6 +21,14 @@ using HistoryScores = const int32_t*;
 // scored from `history`, or 0 without one. Requires ply + 1 <= MAX_PLY.
 void generate_moves(int ply, HistoryScores history = nullptr);
 void generate_captures(int ply);
+struct MoveEntry;
+// The entry that generate_captures' list would have selected first (its highest
+// score, the first of equals) when that is the capture of the other side's only
+// queen, told without listing: ply's slice is left empty. Only for a position
+// reached by a legal move, where the side that made it has one king and that
+// king stands unattacked, so nothing outranks taking the queen but a capture
+// that promotes (then, as when the queen cannot be taken, false and nothing done).
+bool queen_capture_first(int ply, MoveEntry& first);
 // The entries of generate_moves that are not scored from the history (captures
 // and promotions), each written and scored as generate_moves writes it, and in
 // the same order relative to one another.

@@ -437,43 +437,73 @@ int quiescence_search(int alpha, int beta, int qdepth) {
 
 namespace {
 
+// What one capture did to the quiescence node that tried it.
+enum class CaptureOutcome { NEXT, CUT, ABORT };
+
+// One capture of a quiescence node with static value e, against the window.
+
+[[gnu::always_inline]] inline CaptureOutcome try_capture(Move m, int score, const KingGuard& guard,
+                                                         const eval::CaptureCeilings& ceilings, int e,
+                                                         int& alpha, int beta, int qdepth) {
+  bool tested = king_test_needed(guard, m);
+  if (eval::capture_gain_ceiling(ceilings, score) <= alpha - e) {
+    // The reply cannot reach alpha: it stands pat (or, at the depth limit, is
+    // worth no more), so it is counted as the node it is and not looked at. A
+    // capture the guard cannot vouch for is only tested, not made.
+    if (tested && !move_is_legal(m)) return CaptureOutcome::NEXT;
+    if (search_ply + 1 > max_q_ply) max_q_ply = search_ply + 1;
+    ++q_nodes;
+    poll_limits();
+    return abort_search ? CaptureOutcome::ABORT : CaptureOutcome::NEXT;
+  }
+  int v;
+  if (tested) {
+    if (!play_capture(m, guard)) return CaptureOutcome::NEXT;
+    if (search_ply > max_q_ply) max_q_ply = search_ply;
+    v = -quiescence_search(-beta, -alpha, qdepth - 1);
+    take_back_capture();
+  } else {
+    if (search_ply + 1 > max_q_ply) max_q_ply = search_ply + 1;
+    v = -quiescence_after<true>(m, guard, -beta, -alpha, qdepth - 1);
+  }
+  if (abort_search) return CaptureOutcome::ABORT;
+  if (v >= beta) return CaptureOutcome::CUT;
+  if (v > alpha) alpha = v;
+  return CaptureOutcome::NEXT;
+}
+
 // The rest of a quiescence node whose static value e fell short of beta: the captures.
 int quiescence_from(int e, int alpha, int beta, int qdepth) {
   int ply = search_ply;
   if (e > alpha) alpha = e;
-  generate_captures(ply);
-  if (ply_begin[ply] == ply_end[ply]) return alpha;
+  // Where the queen can be taken, that capture comes first, and most such nodes
+  // end on it: the list is made only if they do not. (The root may be a hand-made
+  // position, where the side that did not move could be in check.)
+  MoveEntry first;
+  bool first_known = ply > 0 && queen_capture_first(ply, first);
+  if (!first_known) {
+    generate_captures(ply);
+    if (ply_begin[ply] == ply_end[ply]) return alpha;
+  }
   const KingGuard guard = king_guard();
   // A capture's generated score tells its ceiling (nothing rescores these lists).
   const eval::CaptureCeilings ceilings = eval::capture_ceilings();
-  for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) {
+  int i = ply_begin[ply];
+  if (first_known) {
+    CaptureOutcome r = try_capture(first.move, first.score, guard, ceilings, e, alpha, beta, qdepth);
+    if (r != CaptureOutcome::NEXT) return r == CaptureOutcome::CUT ? beta : 0;
+    // The list as the first pick leaves it: that entry swapped to the front.
+    generate_captures(ply);
+    int j = i;
+    while (j < ply_end[ply] && move_stack[j].move != first.move) ++j;
+    assert(j < ply_end[ply]);
+    if (j < ply_end[ply]) std::swap(move_stack[i], move_stack[j]);
+    ++i;
+  }
+  for (; i < ply_end[ply]; ++i) {
     Picked picked = swap_in_best(i, ply_end[ply]);
-    Move m = picked.move;
-    bool tested = king_test_needed(guard, m);
-    if (eval::capture_gain_ceiling(ceilings, picked.score) <= alpha - e) {
-      // The reply cannot reach alpha: it stands pat (or, at the depth limit, is
-      // worth no more), so it is counted as the node it is and not looked at. A
-      // capture the guard cannot vouch for is only tested, not made.
-      if (tested && !move_is_legal(m)) continue;
-      if (search_ply + 1 > max_q_ply) max_q_ply = search_ply + 1;
-      ++q_nodes;
-      poll_limits();
-      if (abort_search) return 0;
-      continue;
-    }
-    int v;
-    if (tested) {
-      if (!play_capture(m, guard)) continue;
-      if (search_ply > max_q_ply) max_q_ply = search_ply;
-      v = -quiescence_search(-beta, -alpha, qdepth - 1);
-      take_back_capture();
-    } else {
-      if (search_ply + 1 > max_q_ply) max_q_ply = search_ply + 1;
-      v = -quiescence_after<true>(m, guard, -beta, -alpha, qdepth - 1);
-    }
-    if (abort_search) return 0;
-    if (v >= beta) return beta;
-    if (v > alpha) alpha = v;
+    CaptureOutcome r = try_capture(picked.move, picked.score, guard, ceilings, e, alpha, beta, qdepth);
+    if (r != CaptureOutcome::NEXT) return r == CaptureOutcome::CUT ? beta : 0;
   }
   return alpha;
 }

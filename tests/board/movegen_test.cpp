@@ -2,6 +2,8 @@
 #include "board/movegen.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -206,4 +208,77 @@ TEST_F(MovegenTest, CapturesAndPromotionsAreTheUnscoredEntriesOfTheFullList) {
     set_position(fen);
     EXPECT_GT(walk_noisy(2, 0), 10) << fen;
   }
+}
+
+namespace {
+
+// The entry the search's pick would select first from generate_captures' list:
+// the highest score, the first of equals.
+MoveEntry first_pick(int ply) {
+  generate_captures(ply);
+  MoveEntry best{0, std::numeric_limits<int32_t>::min()};
+  for (int i = ply_begin[ply]; i < ply_end[ply]; ++i)
+    if (move_stack[i].score > best.score) best = move_stack[i];
+  return best;
+}
+
+// At every node of a small tree: when queen_capture_first tells a capture, it is
+// the list's first pick and the ply's slice is empty; and it tells one wherever
+// the first pick takes the only queen, unless the mover has a pawn that could
+// promote (which it declines to rule out) or more than one queen or king faces it.
+int walk_queen_first(int depth, int ply, int& told) {
+  int side = position.side_to_move, other = side ^ 1;
+  MoveEntry first{};
+  bool known = queen_capture_first(ply, first);
+  if (known) {
+    ++told;
+    EXPECT_EQ(ply_begin[ply], ply_end[ply]);
+    EXPECT_EQ(ply_begin[ply + 1], ply_begin[ply]);
+  }
+  MoveEntry pick = first_pick(ply);
+  bool takes_queen = ply_end[ply] > ply_begin[ply] && position.board[to_square(pick.move)].piece == QUEEN &&
+                     !(move_flags(pick.move) & MF_PROMOTE);
+  if (known) {
+    EXPECT_EQ(move_to_text(first.move), move_to_text(pick.move));
+    EXPECT_EQ(first.move, pick.move);
+    EXPECT_EQ(first.score, pick.score);
+  } else if (takes_queen) {
+    constexpr Bitboard RANK_7 = 0xFFull << 48, RANK_2 = 0xFFull << 8;
+    Bitboard queens = pieces_of(QUEEN, other), kings = pieces_of(KING, other);
+    bool one_each = (queens & (queens - 1)) == 0 && (kings & (kings - 1)) == 0;
+    bool may_promote = (pieces_of(PAWN, side) & (side == WHITE ? RANK_7 : RANK_2)) != 0;
+    EXPECT_TRUE(!one_each || may_promote) << move_to_text(pick.move);
+  }
+  if (depth == 0 || ::testing::Test::HasFailure()) return 1;
+  generate_moves(ply);
+  std::vector<Move> moves;
+  for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) moves.push_back(move_stack[i].move);
+  int nodes = 1;
+  for (Move m : moves) {
+    if (make_move(m) == 0) continue;
+    nodes += walk_queen_first(depth - 1, ply + 1, told);
+    unmake_move();
+  }
+  return nodes;
+}
+
+}  // namespace
+
+TEST_F(MovegenTest, QueenCaptureFirstIsTheListsFirstPick) {
+  const char* fens[] = {
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "4k3/8/8/3q4/1N3N2/8/8/4K3 w - - 0 1",   // two knights take it: the lower square first
+      "4k3/8/8/3q4/2P1P3/8/8/4K3 w - - 0 1",   // two pawns take it
+      "4k3/8/1B6/3q4/8/3R4/8/3QK3 w - - 0 1",  // bishop before rook before queen
+      "3qk3/2P5/8/8/8/8/8/4K3 w - - 0 1",      // taking it promotes
+      "4k3/8/8/8/8/8/3q4/4K3 w - - 0 1",       // only the king takes it
+      "r1b1k2r/ppp2ppp/2n5/3qp3/1b1P4/2N1BN2/PPP2PPP/R2QKB1R b KQkq - 0 1",
+      "4k3/8/8/8/8/2n1n3/3Q4/4K3 b - - 0 1",  // Black's knights
+  };
+  int told = 0;
+  for (const char* fen : fens) {
+    set_position(fen);
+    EXPECT_GT(walk_queen_first(2, 0, told), 1) << fen;
+  }
+  EXPECT_GT(told, 100);
 }
