@@ -135,7 +135,8 @@ void init_bitboards() {
     AttackTables.open_lines[0][s] = AttackTables.open_lines[1][s] = 0;
     for (int d = 0; d < LINE_DIRECTIONS; ++d)
       AttackTables.open_lines[d < 4 ? 0 : 1][s] |= AttackTables.ray[d][s];
-    for (Square t = 0; t < 64; ++t) AttackTables.line_direction[s][t] = -1;
+    for (Square t = 0; t < 64; ++t)
+      AttackTables.line_direction[s][t] = AttackTables.knight_direction[s][t] = -1;
     for (int d = 0; d < LINE_DIRECTIONS; ++d)
       for (Bitboard line = AttackTables.ray[d][s]; line;)
         AttackTables.line_direction[s][pop_lsb(line)] = static_cast<int8_t>(d);
@@ -144,6 +145,7 @@ void init_bitboards() {
     for (int d = 0; d < 8; ++d) {
       int n = ray(KNIGHT, s, d, 0);
       if (n != RAY_END) {
+        AttackTables.knight_direction[s][n] = static_cast<int8_t>(d);
         AttackTables.knight[s] |= bit(n);
         AttackTables.knight_steps[s][AttackTables.knight_count[s]++] = static_cast<int8_t>(n);
       }

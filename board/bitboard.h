@@ -47,6 +47,8 @@ struct AttackTablesT {
   Bitboard leaper[8][64];
   // The direction (0..7) in which t lies from s along a line, or -1.
   int8_t line_direction[64][64];
+  // The direction (0..7) of the knight's step from s to t, or -1.
+  int8_t knight_direction[64][64];
   // Every square a rook (0) or a bishop (1) on s reaches over an empty board.
   Bitboard open_lines[2][64];
 };

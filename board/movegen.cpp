@@ -179,22 +179,27 @@ MoveEntry* piece_moves(MoveEntry* out, Bitboard pieces) {
   return out;
 }
 
-// The captures `hits` of the piece on s, in the order piece_moves meets them:
-// step by step for knight and king, direction by direction for the sliders
-// (each direction's first blocker at most).
+// The captures `hits` (two or more) of the piece on s, in the order piece_moves
+// meets them: by direction, in the ray tables' order (a knight's steps and a
+// king's included). Each target is filed under its direction, and the
+// directions are then read out in order: the work follows the few targets, not
+// the eight directions.
 MoveEntry* captures_in_move_order(MoveEntry* out, Square s, Bitboard hits) {
-  int piece = position.board[s].piece;
-  if (piece == KNIGHT || piece == KING) {
-    const int8_t* steps = piece == KNIGHT ? AttackTables.knight_steps[s] : AttackTables.king_steps[s];
-    int count = piece == KNIGHT ? AttackTables.knight_count[s] : AttackTables.king_count[s];
-    for (int k = 0; k < count; ++k) {
-      int t = steps[k];
-      if (hits & bit(t)) out = push_entry(out, s, t, 0, MF_CAPTURE, capture_score_at(s, t));
-    }
-    return out;
-  }
-  int first = piece == BISHOP ? 4 : 0, last = piece == ROOK ? 3 : 7;
-  for (int d = first; d <= last; ++d) out = ray_capture(out, s, d, hits);
+  const int8_t* direction_of =
+      position.board[s].piece == KNIGHT ? AttackTables.knight_direction[s] : AttackTables.line_direction[s];
+  Square target_in[LINE_DIRECTIONS];
+  unsigned directions = 0;
+  do {
+    Square t = pop_lsb(hits);
+    int d = direction_of[t] & 7;
+    target_in[d] = t;
+    directions |= 1u << d;
+  } while (hits);
+  do {
+    Square t = target_in[__builtin_ctz(directions)];
+    directions &= directions - 1;
+    out = push_entry(out, s, t, 0, MF_CAPTURE, capture_score_at(s, t));
+  } while (directions);
   return out;
 }
 
