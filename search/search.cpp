@@ -479,7 +479,7 @@ int quiescence_from(int e, int alpha, int beta, int qdepth) {
   // Where the queen can be taken, that capture comes first, and most such nodes
   // end on it: the list is made only if they do not. (The root may be a hand-made
   // position, where the side that did not move could be in check.)
-  MoveEntry first;
+  MoveEntry first{};
   bool first_known = ply > 0 && queen_capture_first(ply, first);
   if (!first_known) {
     generate_captures(ply);
@@ -488,22 +488,28 @@ int quiescence_from(int e, int alpha, int beta, int qdepth) {
   const KingGuard guard = king_guard();
   // A capture's generated score tells its ceiling (nothing rescores these lists).
   const eval::CaptureCeilings ceilings = eval::capture_ceilings();
-  int i = ply_begin[ply];
-  if (first_known) {
-    CaptureOutcome r = try_capture(first.move, first.score, guard, ceilings, e, alpha, beta, qdepth);
+  // One loop, so that the capture's search is inlined once: the first known
+  // entry is tried before the list exists, the rest as they are picked.
+  Move m = first.move;
+  int score = first.score;
+  for (int i = ply_begin[ply];; ++i) {
+    if (!first_known) {
+      if (i >= ply_end[ply]) break;
+      Picked picked = swap_in_best(i, ply_end[ply]);
+      m = picked.move;
+      score = picked.score;
+    }
+    CaptureOutcome r = try_capture(m, score, guard, ceilings, e, alpha, beta, qdepth);
     if (r != CaptureOutcome::NEXT) return r == CaptureOutcome::CUT ? beta : 0;
-    // The list as the first pick leaves it: that entry swapped to the front.
-    generate_captures(ply);
-    int j = i;
-    while (j < ply_end[ply] && move_stack[j].move != first.move) ++j;
-    assert(j < ply_end[ply]);
-    if (j < ply_end[ply]) std::swap(move_stack[i], move_stack[j]);
-    ++i;
-  }
-  for (; i < ply_end[ply]; ++i) {
-    Picked picked = swap_in_best(i, ply_end[ply]);
-    CaptureOutcome r = try_capture(picked.move, picked.score, guard, ceilings, e, alpha, beta, qdepth);
-    if (r != CaptureOutcome::NEXT) return r == CaptureOutcome::CUT ? beta : 0;
+    if (first_known) {
+      // The list as the first pick leaves it: that entry swapped to the front.
+      first_known = false;
+      generate_captures(ply);
+      int j = i;
+      while (j < ply_end[ply] && move_stack[j].move != m) ++j;
+      assert(j < ply_end[ply]);
+      if (j < ply_end[ply]) std::swap(move_stack[i], move_stack[j]);
+    }
   }
   return alpha;
 }
