@@ -191,7 +191,7 @@ MoveEntry* captures_in_move_order(MoveEntry* out, Square s, Bitboard hits) {
   unsigned directions = 0;
   do {
     Square t = pop_lsb(hits);
-    int d = direction_of[t] & 7;
+    int d = direction_of[t] & 7;  // every target lies in one of the directions
     target_in[d] = t;
     directions |= 1u << d;
   } while (hits);

@@ -8,6 +8,8 @@
 
 namespace board {
 
+struct MoveEntry;  // board/position.h
+
 constexpr int PROMOTION_SCORE_BASE = 1000000;
 constexpr int CAPTURE_SCORE_BASE = 100000;
 // A capture's score by what it takes (EMPTY for en passant) and what takes it:
@@ -21,7 +23,6 @@ using HistoryScores = const int32_t*;
 // scored from `history`, or 0 without one. Requires ply + 1 <= MAX_PLY.
 void generate_moves(int ply, HistoryScores history = nullptr);
 void generate_captures(int ply);
-struct MoveEntry;
 // The entry that generate_captures' list would have selected first (its highest
 // score, the first of equals) when that is the capture of the other side's only
 // queen, told without listing: ply's slice is left empty. Only for a position

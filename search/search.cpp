@@ -441,7 +441,6 @@ namespace {
 enum class CaptureOutcome { NEXT, CUT, ABORT };
 
 // One capture of a quiescence node with static value e, against the window.
-
 [[gnu::always_inline]] inline CaptureOutcome try_capture(Move m, int score, const KingGuard& guard,
                                                          const eval::CaptureCeilings& ceilings, int e,
                                                          int& alpha, int beta, int qdepth) {
