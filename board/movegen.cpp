@@ -45,8 +45,12 @@ inline MoveEntry* add_pawn_move(MoveEntry* out, int from, int to, int flags) {
 }
 
 // A pawn on its own last rank can only come from a hand-made position: it has no moves.
-constexpr Bitboard RANK_1 = 0xFFull, RANK_8 = 0xFFull << 56;
+constexpr Bitboard RANK_1 = 0xFFull, RANK_2 = 0xFFull << 8, RANK_7 = 0xFFull << 48, RANK_8 = 0xFFull << 56;
 inline Bitboard movable_pawns(int side) { return pieces_of(PAWN, side) & ~(side == WHITE ? RANK_8 : RANK_1); }
+// The pawns of the set one step from promoting.
+inline Bitboard pawns_before_last_rank(int side, Bitboard pawns) {
+  return pawns & (side == WHITE ? RANK_7 : RANK_2);
+}
 
 // The pawns of the set with something to take.
 inline Bitboard capturing_pawns(int side, Bitboard pawns, Bitboard enemy) {
@@ -316,9 +320,8 @@ bool queen_capture_first(int ply_index, MoveEntry& first) {
   const Bitboard* p = position.by_piece;
   Bitboard queens = pieces_of(QUEEN, other), kings = pieces_of(KING, other);
   if (queens == 0 || (queens & (queens - 1)) != 0 || kings == 0 || (kings & (kings - 1)) != 0) return false;
-  constexpr Bitboard RANK_7 = 0xFFull << 48, RANK_2 = 0xFFull << 8;
   Bitboard pawns = movable_pawns(side);
-  if (pawns & (side == WHITE ? RANK_7 : RANK_2)) return false;
+  if (pawns_before_last_rank(side, pawns) != 0) return false;
   Square q = lsb(queens);
   Bitboard mine = position.by_colour[side];
   // The least valuable taker first; of several, the first listed: pawns and
@@ -352,9 +355,8 @@ void generate_captures_and_promotions(int ply_index) {
   MoveEntry* out = begin_generation(ply_index, nullptr);
   int side = position.side_to_move;
   Bitboard occ = occupied(), enemy = position.by_colour[side ^ 1];
-  constexpr Bitboard RANK_7 = 0xFFull << 48, RANK_2 = 0xFFull << 8;
   Bitboard pawns = movable_pawns(side);
-  Bitboard promoting = side == WHITE ? pawns & RANK_7 & ~(occ >> 8) : pawns & RANK_2 & ~(occ << 8);
+  Bitboard promoting = pawns_before_last_rank(side, pawns) & ~(side == WHITE ? occ >> 8 : occ << 8);
   for (Bitboard b = capturing_pawns(side, pawns, enemy) | promoting; b;) {
     Square s = pop_lsb(b);
     out = pawn_captures(out, s, side, enemy);

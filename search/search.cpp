@@ -154,6 +154,15 @@ Choice best_with_ties(int index, int end) {
 
 int best_index(int index, int end) { return best_with_ties(index, end).index; }
 
+// The entry holding m, at `slot` or after it (before `end`), swapped into `slot`:
+// where a pick made before the list existed is put back as that pick leaves it.
+void swap_into(int slot, int end, Move m) {
+  int j = slot;
+  while (j < end && move_stack[j].move != m) ++j;
+  assert(j < end);
+  if (j < end) std::swap(move_stack[slot], move_stack[j]);
+}
+
 // The entry best_index selects, swapped into `index`: where it stood, and its move
 // and score read there rather than from the slot after the swap, which a caller
 // branching on them would otherwise wait on while the swap's store reaches the load.
@@ -357,12 +366,7 @@ int search_depth_one(int ply, int alpha, int beta) {
   generate_moves(ply, HistoryTable);
   if (on_pv_path) boost_pv_move();
   int end = ply_end[ply];
-  for (int k = 0; k < n; ++k) {
-    int j = begin + k;
-    while (j < end && move_stack[j].move != searched[k]) ++j;
-    assert(j < end);
-    if (j < end) std::swap(move_stack[begin + k], move_stack[j]);
-  }
+  for (int k = 0; k < n; ++k) swap_into(begin + k, end, searched[k]);
   // Nothing reorders the list while a move is searched, so the entries pick_move
   // would select next can be put in their places ahead of time, and the slots of
   // their leaves loaded meanwhile.
@@ -504,10 +508,7 @@ int quiescence_from(int e, int alpha, int beta, int qdepth) {
       // The list as the first pick leaves it: that entry swapped to the front.
       first_known = false;
       generate_captures(ply);
-      int j = i;
-      while (j < ply_end[ply] && move_stack[j].move != m) ++j;
-      assert(j < ply_end[ply]);
-      if (j < ply_end[ply]) std::swap(move_stack[i], move_stack[j]);
+      swap_into(i, ply_end[ply], m);
     }
   }
   return alpha;

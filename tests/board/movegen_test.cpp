@@ -34,6 +34,19 @@ std::vector<Generated> generated(Kind kind, HistoryScores history = nullptr) {
   return out;
 }
 
+// Makes each of the moves that is legal in turn and adds up what `below` counts
+// under it: the step of a tree walk.
+template <typename Below>
+int nodes_below(const std::vector<Move>& moves, Below below) {
+  int nodes = 0;
+  for (Move m : moves) {
+    if (make_move(m) == 0) continue;
+    nodes += below();
+    unmake_move();
+  }
+  return nodes;
+}
+
 std::vector<std::string> texts(const std::vector<Generated>& moves) {
   std::vector<std::string> out;
   for (const Generated& g : moves) out.push_back(g.text);
@@ -185,13 +198,9 @@ int walk_noisy(int depth, int ply) {
     EXPECT_EQ(listed[i].score, noisy[i].score) << i;
   }
   if (depth == 0 || ::testing::Test::HasFailure()) return 1;
-  int nodes = 1;
-  for (const MoveEntry& e : full) {
-    if (make_move(e.move) == 0) continue;
-    nodes += walk_noisy(depth - 1, ply + 1);
-    unmake_move();
-  }
-  return nodes;
+  std::vector<Move> moves;
+  for (const MoveEntry& e : full) moves.push_back(e.move);
+  return 1 + nodes_below(moves, [&] { return walk_noisy(depth - 1, ply + 1); });
 }
 
 }  // namespace
@@ -253,13 +262,7 @@ int walk_queen_first(int depth, int ply, int& told) {
   generate_moves(ply);
   std::vector<Move> moves;
   for (int i = ply_begin[ply]; i < ply_end[ply]; ++i) moves.push_back(move_stack[i].move);
-  int nodes = 1;
-  for (Move m : moves) {
-    if (make_move(m) == 0) continue;
-    nodes += walk_queen_first(depth - 1, ply + 1, told);
-    unmake_move();
-  }
-  return nodes;
+  return 1 + nodes_below(moves, [&] { return walk_queen_first(depth - 1, ply + 1, told); });
 }
 
 }  // namespace
