@@ -5,20 +5,23 @@
 
 namespace search {
 
+// Twelve bytes: a smaller table misses the caches less. Of the key only its tag
+// is kept (see tt.cpp), which with the slot tells the key exactly.
 struct TTEntry {
-  uint64_t key;
-  int32_t value;  // for the side to move in that position
-  int16_t stamp;  // history_count when stored (+1 for a leaf reached unmade)
-  int8_t bound;   // TT_EXACT, TT_UPPER or TT_LOWER
-  int8_t unused;
+  uint32_t tag_and_stamp[2];  // the tag in bits 0-49, the stamp above it
+  uint32_t value_and_bound;   // the value (for the side to move) times 4, plus the bound
 };
-static_assert(sizeof(TTEntry) == 16, "four entries to a cache line");
+static_assert(sizeof(TTEntry) == 12, "entries packed without padding");
 
 constexpr int TT_EXACT = 0;
 constexpr int TT_UPPER = 1;
 constexpr int TT_LOWER = 2;
 constexpr int TT_MISS = -900000000;
 constexpr int TT_DEFAULT_MEGABYTES = 4;
+// What an entry holds: a stamp is a history count (+1), a value lies well within
+// any score's reach.
+constexpr int TT_STAMP_LIMIT = 1 << 14;
+constexpr int TT_VALUE_LIMIT = 1 << 29;
 
 // n mod d for a fixed divisor d > 0 by multiplications: M = ceil(2^128 / d) held
 // in 128 bits makes ((M * n) mod 2^128) * d / 2^128 exactly n mod d for every
@@ -63,7 +66,11 @@ int tt_probe(int stamp, int alpha, int beta);
 // there, through the slot of its key (nullptr without a table): worked out once
 // for the early load, the probe and the store that may follow.
 TTEntry* tt_slot(uint64_t key);
-inline void tt_prefetch(const TTEntry* slot) { __builtin_prefetch(slot); }
+// An entry may straddle two cache lines: both are asked for.
+inline void tt_prefetch(const TTEntry* slot) {
+  __builtin_prefetch(slot);
+  __builtin_prefetch(reinterpret_cast<const char*>(slot) + sizeof(TTEntry) - 1);
+}
 int tt_probe_slot(const TTEntry* slot, uint64_t key, int stamp, int alpha, int beta);
 void tt_store_slot(TTEntry* slot, uint64_t key, int stamp, int value, int bound);
 void tt_print_stats();

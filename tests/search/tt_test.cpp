@@ -39,10 +39,15 @@ TEST_F(TTTest, StampDecidesWhetherAnEntryServes) {
 }
 
 TEST_F(TTTest, EntryKeepsExtremeStampsAndValues) {
-  // The largest stamp a leaf can have, and values at the edges of what scores reach.
+  // The largest stamp a leaf can have, values at the edges of what scores reach,
+  // and the largest an entry holds.
   struct Case {
     int stamp, value, bound;
-  } cases[] = {{board::HISTORY_SIZE + 1, -199999, TT_EXACT}, {0, 199999, TT_EXACT}, {4096, -10000, TT_LOWER}};
+  } cases[] = {{board::HISTORY_SIZE + 1, -199999, TT_EXACT},
+               {0, 199999, TT_EXACT},
+               {4096, -10000, TT_LOWER},
+               {1, TT_VALUE_LIMIT - 1, TT_EXACT},
+               {2, -(TT_VALUE_LIMIT - 1), TT_EXACT}};
   for (const Case& c : cases) {
     tt_store(0, c.stamp, c.value, c.bound);
     int asked = c.bound == TT_LOWER ? c.value : 200000;
@@ -69,6 +74,39 @@ TEST_F(TTTest, SlotKeepsOnlyTheLaterOfTwoCongruentKeys) {
   EXPECT_EQ(tt_probe(0, -100, 100), 2);
   board::position.position_key = first;
   EXPECT_EQ(tt_probe(0, -100, 100), TT_MISS);
+}
+
+// An entry keeps only part of its key; with the slot that part must still tell
+// apart every two keys of the slot, the closest, the largest and a key of 0 among them.
+TEST_F(TTTest, KeysSharingASlotAreToldApart) {
+  const board::HashKey n = static_cast<board::HashKey>(tt_entries), top = ~board::HashKey{0};
+  struct Case {
+    board::HashKey stored, asked;
+  } cases[] = {{12345, 12345 + n}, {n, 0}, {0, n}, {top, top - n}, {top - n, top}, {7, 7 + n * 104729}};
+  for (const Case& c : cases) {
+    tt_clear();
+    board::position.position_key = c.stored;
+    tt_store(0, 5, 42, TT_EXACT);
+    EXPECT_EQ(tt_probe(5, -100, 100), 42) << c.stored;
+    board::position.position_key = c.asked;
+    EXPECT_EQ(tt_probe(5, -100, 100), TT_MISS) << c.stored << " asked as " << c.asked;
+  }
+  board::new_game();
+  tt_clear();
+}
+
+// A cleared entry answers as it always has: as the key 0 stored with stamp 0 and
+// the value 0, which no other key of its slot reads.
+TEST_F(TTTest, ClearedEntryReadsAsKeyZero) {
+  tt_clear();
+  board::position.position_key = 0;
+  EXPECT_EQ(tt_probe(0, -100, 100), 0);
+  EXPECT_EQ(tt_probe(1, -100, 100), TT_MISS);
+  for (board::HashKey other : {board::HashKey{5}, static_cast<board::HashKey>(tt_entries)}) {
+    board::position.position_key = other;
+    EXPECT_EQ(tt_probe(0, -100, 100), TT_MISS) << other;
+  }
+  board::new_game();
 }
 
 TEST_F(TTTest, ClearEmptiesTheTable) {
