@@ -3,7 +3,6 @@
 
 #include <cassert>
 #include <cstdio>
-#include <cstring>
 
 #include "board/position.h"
 #include "platform/memory.h"
@@ -14,6 +13,7 @@ static_assert(board::HISTORY_SIZE + 1 < TT_STAMP_LIMIT, "a stamp is a history co
 
 int tt_entries = 0;
 int tt_megabytes = 0;
+int tt_tag_shift = 0;
 int tt_peeks = 0, tt_hits = 0, tt_misses = 0;
 
 namespace {
@@ -23,28 +23,10 @@ TTEntry* table = nullptr;
 // so the remainder must be exact, only cheaper than a division.
 FastModulo slot_of;
 
-// An entry keeps the key's tag: key >> tag_shift, plus one unless the key is 0,
-// where 2^tag_shift <= tt_entries. Two keys of one slot differ by a multiple of
-// tt_entries, so their shifted values differ, and the tag with the slot gives
-// the key back. A key of 0 has tag 0, as has an entry of zero bytes: such an
-// entry reads as a key of 0 stored with stamp 0, value 0 and an exact bound.
-// At least 41,666 entries make the tag at most 2^49: 50 bits.
-int tag_shift = 0;
-constexpr int TAG_BITS = 50;
-constexpr uint64_t TAG_MASK = (uint64_t{1} << TAG_BITS) - 1;
-
-uint64_t tag_of(uint64_t key) { return (key >> tag_shift) + (key != 0); }
-
 void set_slots(int entries) {
   assert(entries == 0 || entries >= 1 << 15);
   slot_of = FastModulo(entries > 0 ? static_cast<uint64_t>(entries) : 1);
-  tag_shift = entries > 0 ? 63 - __builtin_clzll(static_cast<uint64_t>(entries)) : 0;
-}
-
-uint64_t tag_and_stamp(const TTEntry& e) {
-  uint64_t word;
-  std::memcpy(&word, e.tag_and_stamp, sizeof word);
-  return word;
+  tt_tag_shift = entries > 0 ? 63 - __builtin_clzll(static_cast<uint64_t>(entries)) : 0;
 }
 
 }  // namespace
@@ -136,30 +118,6 @@ int tt_probe(int stamp, int alpha, int beta) {
 
 TTEntry* tt_slot(uint64_t key) { return table != nullptr ? &table[slot_of(key)] : nullptr; }
 
-int tt_probe_slot(const TTEntry* slot, uint64_t key, int stamp, int alpha, int beta) {
-  ++tt_peeks;
-  if (slot != nullptr) {
-    uint64_t word = tag_and_stamp(*slot);
-    if ((word & TAG_MASK) == tag_of(key) && static_cast<int>(word >> TAG_BITS) >= stamp) {
-      int value = static_cast<int32_t>(slot->value_and_bound) >> 2;
-      int bound = static_cast<int>(slot->value_and_bound & 3);
-      if (bound == TT_EXACT) return ++tt_hits, value;
-      if (bound == TT_UPPER && value <= alpha) return ++tt_hits, alpha;
-      if (bound == TT_LOWER && value >= beta) return ++tt_hits, beta;
-    }
-  }
-  ++tt_misses;
-  return TT_MISS;
-}
-
-void tt_store_slot(TTEntry* slot, uint64_t key, int stamp, int value, int bound) {
-  assert(stamp >= 0 && stamp < TT_STAMP_LIMIT && value > -TT_VALUE_LIMIT && value < TT_VALUE_LIMIT);
-  if (slot == nullptr) return;
-  uint64_t word = tag_of(key) | static_cast<uint64_t>(stamp & (TT_STAMP_LIMIT - 1)) << TAG_BITS;
-  std::memcpy(slot->tag_and_stamp, &word, sizeof word);
-  slot->value_and_bound = static_cast<uint32_t>(value) << 2 | static_cast<uint32_t>(bound & 3);
-}
-
 void tt_print_stats() {
   std::printf("TTablePeeks: %d, TTableHits: %d, TTableMisses: %d\n", tt_peeks, tt_hits, tt_misses);
 }
@@ -174,8 +132,8 @@ void tt_print_occupancy() {
   int total = 0;
   for (int j = lo; j < hi; ++j) {
     for (int i = 0; i < tt_entries; ++i) {
-      uint64_t word = tag_and_stamp(table[i]);
-      if ((word & TAG_MASK) != 0 && static_cast<int>(word >> TAG_BITS) == j) {
+      uint64_t word = tt_tag_and_stamp(table[i]);
+      if ((word & TT_TAG_MASK) != 0 && static_cast<int>(word >> TT_TAG_BITS) == j) {
         ++counts[j - lo];
         ++total;
       }

@@ -1,12 +1,14 @@
 // Direct-mapped transposition table of quiescence results at the search's leaves.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 
 namespace search {
 
 // Twelve bytes: a smaller table misses the caches less. Of the key only its tag
-// is kept (see tt.cpp), which with the slot tells the key exactly.
+// is kept (tt_tag), which with the slot tells the key exactly.
 struct TTEntry {
   uint32_t tag_and_stamp[2];  // the tag in bits 0-49, the stamp above it
   uint32_t value_and_bound;   // the value (for the side to move) times 4, plus the bound
@@ -71,10 +73,53 @@ inline void tt_prefetch(const TTEntry* slot) {
   __builtin_prefetch(slot);
   __builtin_prefetch(reinterpret_cast<const char*>(slot) + sizeof(TTEntry) - 1);
 }
-int tt_probe_slot(const TTEntry* slot, uint64_t key, int stamp, int alpha, int beta);
-void tt_store_slot(TTEntry* slot, uint64_t key, int stamp, int value, int bound);
+// Defined here to be inlined into the search's leaves.
+inline int tt_probe_slot(const TTEntry* slot, uint64_t key, int stamp, int alpha, int beta);
+inline void tt_store_slot(TTEntry* slot, uint64_t key, int stamp, int value, int bound);
 void tt_print_stats();
 void tt_clear_stats();
 void tt_print_occupancy();
+
+// An entry keeps the key's tag: key >> tt_tag_shift, plus one unless the key is
+// 0, where 2^tt_tag_shift <= tt_entries. Two keys of one slot differ by a
+// multiple of tt_entries, so their shifted values differ, and the tag with the
+// slot gives the key back. A key of 0 has tag 0, as has an entry of zero bytes:
+// such an entry reads as a key of 0 stored with stamp 0, value 0 and an exact
+// bound. At least 41,666 entries make the tag at most 2^49: 50 bits.
+extern int tt_tag_shift;
+constexpr int TT_TAG_BITS = 50;
+constexpr uint64_t TT_TAG_MASK = (uint64_t{1} << TT_TAG_BITS) - 1;
+
+inline uint64_t tt_tag(uint64_t key) { return (key >> tt_tag_shift) + (key != 0); }
+
+inline uint64_t tt_tag_and_stamp(const TTEntry& e) {
+  uint64_t word;
+  std::memcpy(&word, e.tag_and_stamp, sizeof word);
+  return word;
+}
+
+inline int tt_probe_slot(const TTEntry* slot, uint64_t key, int stamp, int alpha, int beta) {
+  ++tt_peeks;
+  if (slot != nullptr) {
+    uint64_t word = tt_tag_and_stamp(*slot);
+    if ((word & TT_TAG_MASK) == tt_tag(key) && static_cast<int>(word >> TT_TAG_BITS) >= stamp) {
+      int value = static_cast<int32_t>(slot->value_and_bound) >> 2;
+      int bound = static_cast<int>(slot->value_and_bound & 3);
+      if (bound == TT_EXACT) return ++tt_hits, value;
+      if (bound == TT_UPPER && value <= alpha) return ++tt_hits, alpha;
+      if (bound == TT_LOWER && value >= beta) return ++tt_hits, beta;
+    }
+  }
+  ++tt_misses;
+  return TT_MISS;
+}
+
+inline void tt_store_slot(TTEntry* slot, uint64_t key, int stamp, int value, int bound) {
+  assert(stamp >= 0 && stamp < TT_STAMP_LIMIT && value > -TT_VALUE_LIMIT && value < TT_VALUE_LIMIT);
+  if (slot == nullptr) return;
+  uint64_t word = tt_tag(key) | static_cast<uint64_t>(stamp & (TT_STAMP_LIMIT - 1)) << TT_TAG_BITS;
+  std::memcpy(slot->tag_and_stamp, &word, sizeof word);
+  slot->value_and_bound = static_cast<uint32_t>(value) << 2 | static_cast<uint32_t>(bound & 3);
+}
 
 }  // namespace search
