@@ -73,12 +73,6 @@ inline void tt_prefetch(const TTEntry* slot) {
   __builtin_prefetch(slot);
   __builtin_prefetch(reinterpret_cast<const char*>(slot) + sizeof(TTEntry) - 1);
 }
-// Defined here to be inlined into the search's leaves.
-inline int tt_probe_slot(const TTEntry* slot, uint64_t key, int stamp, int alpha, int beta);
-inline void tt_store_slot(TTEntry* slot, uint64_t key, int stamp, int value, int bound);
-void tt_print_stats();
-void tt_clear_stats();
-void tt_print_occupancy();
 
 // An entry keeps the key's tag: key >> tt_tag_shift, plus one unless the key is
 // 0, where 2^tt_tag_shift <= tt_entries. Two keys of one slot differ by a
@@ -98,6 +92,7 @@ inline uint64_t tt_tag_and_stamp(const TTEntry& e) {
   return word;
 }
 
+// The probe and the store are defined here to be inlined into the search's leaves.
 inline int tt_probe_slot(const TTEntry* slot, uint64_t key, int stamp, int alpha, int beta) {
   ++tt_peeks;
   if (slot != nullptr) {
@@ -121,5 +116,9 @@ inline void tt_store_slot(TTEntry* slot, uint64_t key, int stamp, int value, int
   std::memcpy(slot->tag_and_stamp, &word, sizeof word);
   slot->value_and_bound = static_cast<uint32_t>(value) << 2 | static_cast<uint32_t>(bound & 3);
 }
+
+void tt_print_stats();
+void tt_clear_stats();
+void tt_print_occupancy();
 
 }  // namespace search
