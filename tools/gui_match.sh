@@ -87,7 +87,9 @@ run_match() {
   [ "$games" -gt 0 ] || return 0
   echo "match $name: $games games ($*)"
   local rc=0
-  HOME="$out/home" timeout "$limit" xvfb-run -a /usr/games/xboard \
+  # KILL, not TERM: xvfb-run ends on TERM at once, and a hung XBoard it leaves
+  # behind ignores TERM and goes on spinning; KILL reaches the whole group.
+  HOME="$out/home" timeout -s KILL "$limit" xvfb-run -a /usr/games/xboard \
     -fcp "$first" -fd "$engine_dir" -scp "/usr/games/$opponent" -sd "$opponent_dir" \
     -mg "$games" "$@" -noGUI -autoCallFlag true -ponderNextMove false \
     -popupExitMessage false -popupMoveErrors false -adjudicateDrawMoves 200 \
@@ -122,7 +124,7 @@ for name, expected in (("st1", st_games), ("tc", tc_games), ("uci", uci_games)):
     status = open(os.path.join(out, name + ".status")).read().strip()
     if status != "0":
         errors += 1
-        notes.append("%s: xboard exit status %s%s" % (name, status, " (timed out)" if status == "124" else ""))
+        notes.append("%s: xboard exit status %s%s" % (name, status, " (timed out)" if status == "137" else ""))
     pgn_path = os.path.join(out, name + ".pgn")
     pgn = open(pgn_path, encoding="latin-1").read() if os.path.exists(pgn_path) else ""
     played = [g for g in re.split(r"(?=\[Event )", pgn) if g.strip()]
