@@ -205,6 +205,7 @@ int capture_gain_ceiling(const CaptureCeilings& position_part, int score) {
 }
 
 int evaluate_after(Move m) {
+  install_weights_once();
   PawnTerms now, after;
   pawn_structure(now.of);
   return evaluate_after(m, now, NO_ENOUGH, after);

@@ -13,7 +13,9 @@ namespace eval {
 // placement with the middle-game king table, and with the endgame king table.
 constexpr int MATERIAL = 0, PLACEMENT_MIDDLE = 1, PLACEMENT_END = 2;
 
-// Fills the board's weight tables the first time it is called.
+// Fills the board's weight tables the first time it is called. evaluate() calls it;
+// a caller of the inline evaluate_after below calls it first, once: a call on every
+// reply made the search's move loops save and restore registers around it.
 void install_weights_once();
 
 // How far one move can lower (the opponent's pawn term - the mover's) while both
@@ -39,7 +41,7 @@ constexpr int pawn_change_floor(int flags, bool pawn_moves, bool pawn_taken, boo
 // it is (pawn_structure); the terms after m go to `after` with every value worked
 // out. A caller that only asks whether the value reaches `enough` may get
 // AT_LEAST_ENOUGH instead, without the value or the terms: the pawn terms are
-// worked out only when the rest cannot decide it.
+// worked out only when the rest cannot decide it. The weights must be installed.
 //
 // The sums and pawn sets as make_move would leave them, then evaluate()'s
 // arithmetic on them, told from the mover's side and the other's: arrays indexed
@@ -47,7 +49,6 @@ constexpr int pawn_change_floor(int flags, bool pawn_moves, bool pawn_taken, boo
 [[gnu::always_inline]] inline int evaluate_after(board::Move m, const PawnTerms& now, int enough,
                                                  PawnTerms& after) {
   using namespace board;
-  install_weights_once();
   int flags = move_flags(m);
   if (flags & (MF_CASTLE | MF_EN_PASSANT)) return NOT_FORESEEN;
   int side = position.side_to_move, other = side ^ 1;

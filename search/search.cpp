@@ -303,8 +303,10 @@ int node_result(bool legal_found, int ply, int alpha) {
 constexpr int MAX_EARLY_REPLIES = 64;
 // How many of an early list's leaves have their slots loaded at once.
 constexpr int EARLY_KEYS = 8;
-// How many leaves ahead of the one searched a depth-1 node loads the slots of.
+// How many leaves ahead of the one searched a depth-1 node loads the slots of: a
+// power of two, so that the ring of their slots wraps with a mask.
 constexpr int LEAVES_AHEAD = 4;
+static_assert((LEAVES_AHEAD & (LEAVES_AHEAD - 1)) == 0);
 // Room for any position's full list after the ply's slice begins.
 constexpr int FULL_LIST_ROOM = 512;
 
@@ -380,12 +382,12 @@ int search_depth_one(int ply, int alpha, int beta) {
     tree.pick(placed);
     Leaf leaf = leaf_of(key_after_move(move_stack[placed].move));
     tt_prefetch(leaf.slot);
-    leaves[placed % LEAVES_AHEAD] = leaf;
+    leaves[placed & (LEAVES_AHEAD - 1)] = leaf;
     ++placed;
   };
   while (placed < end && placed < first + LEAVES_AHEAD) place_next();
   for (int i = first; i < end; ++i) {
-    Leaf leaf = leaves[i % LEAVES_AHEAD];
+    Leaf leaf = leaves[i & (LEAVES_AHEAD - 1)];
     if (placed < end) place_next();
     Reply r = search_leaf_reply(ply, move_stack[i].move, leaf, guard, alpha, beta);
     if (r == Reply::ILLEGAL) continue;
@@ -400,6 +402,7 @@ int search_depth_one(int ply, int alpha, int beta) {
 int search(int depth, int alpha, int beta) {
   int ply = search_ply;
   if (!enter_node(ply)) return 0;
+  if (ply == 0) eval::install_weights_once();  // the tree's evaluate_after needs them
 
   if (depth < 1 || ply > LAST_GENERATING_PLY)
     return leaf_value(leaf_of(position.position_key), position.history_count, alpha, beta,
