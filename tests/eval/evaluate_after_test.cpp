@@ -99,7 +99,14 @@ void walk(int depth, Tally& tally, int ply = 0) {
   }
 }
 
-class EvaluateAfterTest : public testing_support::EngineTest {};
+// The inline evaluate_after reads the weights without installing them, as the search does.
+class EvaluateAfterTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    install_weights_once();
+  }
+};
 
 }  // namespace
 
