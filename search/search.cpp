@@ -301,8 +301,6 @@ int node_result(bool legal_found, int ply, int alpha) {
 // order, and the first of equals is taken. The full list, when it comes, is put
 // in the order those picks left it by replaying their swaps.
 constexpr int MAX_EARLY_REPLIES = 64;
-// How many of an early list's leaves have their slots loaded at once.
-constexpr int EARLY_KEYS = 8;
 // How many leaves ahead of the one searched a depth-1 node loads the slots of: a
 // power of two, so that the ring of their slots wraps with a mask.
 constexpr int LEAVES_AHEAD = 4;
@@ -313,7 +311,9 @@ constexpr int FULL_LIST_ROOM = 512;
 // The early replies of the node at ply, searched while they select as the full
 // list would; returns how many were searched, or -1 when one ended the node.
 // The short list is not reordered: a searched entry's score drops to the floor.
-// The node's guard is worked out here, once its leaves' slots are loading.
+// Each leaf's slot starts loading as soon as its move is known to come next, a
+// whole leaf ahead (the first: the node's guard is worked out meanwhile); most of
+// these nodes end on their first reply, so the others are not keyed in advance.
 int search_early_replies(int ply, KingGuard& guard, int& alpha, int beta, bool& legal_found,
                          Move (&searched)[MAX_EARLY_REPLIES]) {
   int begin = ply_begin[ply];
@@ -321,15 +321,17 @@ int search_early_replies(int ply, KingGuard& guard, int& alpha, int beta, bool& 
   int end = ply_end[ply];
   int leading_quiets = -1;  // worked out at the first tie
   int n = 0;
-  // The list is short: the slots of all its leaves start loading at once.
-  Leaf leaves[EARLY_KEYS];
-  int keyed = end - begin < EARLY_KEYS ? end - begin : EARLY_KEYS;
-  for (int k = 0; k < keyed; ++k) {
-    leaves[k] = leaf_of(key_after_move(move_stack[begin + k].move));
-    tt_prefetch(leaves[k].slot);
-  }
-  guard = king_guard();  // fills part of the first probe's wait
   Choice next = best_with_ties(begin, end);
+  auto leaf_of_next = [&] {
+    Leaf leaf{};
+    if (move_stack[next.index].score > history_max) {
+      leaf = leaf_of(key_after_move(move_stack[next.index].move));
+      tt_prefetch(leaf.slot);
+    }
+    return leaf;
+  };
+  Leaf next_leaf = begin < end ? leaf_of_next() : Leaf{};
+  guard = king_guard();  // fills part of the first probe's wait
   while (n < end - begin && n < MAX_EARLY_REPLIES) {
     int j = next.index;
     if (move_stack[j].score <= history_max) break;
@@ -340,8 +342,9 @@ int search_early_replies(int ply, KingGuard& guard, int& alpha, int beta, bool& 
     Move m = move_stack[j].move;
     move_stack[j].score = PICK_FLOOR;
     searched[n++] = m;
-    Leaf leaf = j - begin < keyed ? leaves[j - begin] : leaf_of(key_after_move(m));
+    Leaf leaf = next_leaf;
     next = best_with_ties(begin, end);
+    if (n < end - begin) next_leaf = leaf_of_next();
     Reply r = search_leaf_reply(ply, m, leaf, guard, alpha, beta);
     if (r == Reply::ILLEGAL) continue;
     legal_found = true;
