@@ -81,23 +81,31 @@ inline bool playable(Move m, int side) {
   return !(move_flags(m) & (MF_PROMOTE | MF_EN_PASSANT | MF_CASTLE)) || special_move_playable(m, side);
 }
 
+// The part of m's key change that few moves have: castling, en passant, a double
+// step, or any move where an en-passant square stands.
+HashKey rare_key_change(Move m, int flags, int side) {
+  int to = to_square(m);
+  HashKey k = 0;
+  int ep = (flags & MF_PAWN_DOUBLE) ? en_passant_victim(to, side) : NO_SQUARE;
+  if (ep != position.ep_square) k ^= ep_key(position.ep_square) ^ ep_key(ep);
+  if (flags & MF_EN_PASSANT) k ^= piece_key(PAWN, side ^ 1, en_passant_victim(to, side));
+  const CastleRule* rule = (flags & MF_CASTLE) ? castle_rule(to) : nullptr;
+  if (rule != nullptr) k ^= piece_key(ROOK, side, rule->rook_from) ^ piece_key(ROOK, side, rule->rook_to);
+  return k;
+}
+
 // The key change of m for the position in play, given its mover and what it takes.
 inline HashKey key_change(Move m, int piece, int captured) {
   int from = from_square(m), to = to_square(m), flags = move_flags(m);
   int side = position.side_to_move;
   int moved = (flags & MF_PROMOTE) ? promote_piece(m) : piece;
-  HashKey k = KeyTables.side ^ piece_key(piece, side, from) ^ piece_key(moved, side, to);
-  if (captured != EMPTY) k ^= piece_key(captured, side ^ 1, to);
+  const auto& keys = PieceKeysByCode.of;
+  HashKey k = KeyTables.side ^ keys[piece][side][from] ^ keys[moved][side][to] ^ keys[captured][side ^ 1][to];
   int rights = position.castle_rights & CastleMask[from] & CastleMask[to];
   if (rights != position.castle_rights)
     k ^= KeyTables.castle[position.castle_rights & 15] ^ KeyTables.castle[rights & 15];
-  int ep = (flags & MF_PAWN_DOUBLE) ? en_passant_victim(to, side) : NO_SQUARE;
-  if (ep != position.ep_square) k ^= ep_key(position.ep_square) ^ ep_key(ep);
-  if (flags & (MF_EN_PASSANT | MF_CASTLE)) {
-    if (flags & MF_EN_PASSANT) k ^= piece_key(PAWN, side ^ 1, en_passant_victim(to, side));
-    const CastleRule* rule = (flags & MF_CASTLE) ? castle_rule(to) : nullptr;
-    if (rule != nullptr) k ^= piece_key(ROOK, side, rule->rook_from) ^ piece_key(ROOK, side, rule->rook_to);
-  }
+  if ((flags & (MF_PAWN_DOUBLE | MF_EN_PASSANT | MF_CASTLE)) || position.ep_square != NO_SQUARE)
+    k ^= rare_key_change(m, flags, side);
   return k;
 }
 

@@ -6,6 +6,7 @@
 namespace board {
 
 KeyTablesT KeyTables;
+PieceKeysByCodeT PieceKeysByCode;
 
 namespace {
 uint32_t rand_state = 0;
@@ -33,6 +34,9 @@ void init_keys() {
   for (HashKey& k : KeyTables.ep) k = random64();
   for (HashKey& k : KeyTables.castle) k = random64();
   KeyTables.side = random64();
+  for (int piece = PAWN; piece <= KING; ++piece)
+    for (int colour = WHITE; colour <= BLACK; ++colour)
+      for (Square s = 0; s < 64; ++s) PieceKeysByCode.of[piece][colour][s] = piece_key(piece, colour, s);
 }
 
 HashKey compute_key() {
