@@ -34,9 +34,14 @@ class PickTree {
       return;
     }
     leaves_ = static_cast<unsigned>(count);
-    for (unsigned k = 0; k < leaves_; ++k)
-      node_[leaves_ + k] = key(board::move_stack[first + k].score, static_cast<int>(k));
+    int signs = 0;
+    for (unsigned k = 0; k < leaves_; ++k) {
+      int score = board::move_stack[first + k].score;
+      signs |= score;
+      node_[leaves_ + k] = key(score, static_cast<int>(k));
+    }
     for (unsigned i = leaves_ - 1; i >= 1; --i) node_[i] = better(node_[2 * i], node_[2 * i + 1]);
+    in_order_below_ = signs >= 0 ? key(0, 0) : SPENT;
   }
 
   // Puts the entry pick_move would select at `slot` (every entry before it
@@ -47,6 +52,10 @@ class PickTree {
       pick_move(slot);
       return;
     }
+    // Where no score is below 0 and the best left is 0, every entry left scores 0
+    // and stays where it stands: the rest of the list is taken in order (often the
+    // quiet moves of a node that tries them all), and the tree is no longer kept.
+    if (node_[1] <= in_order_below_) return;
     unsigned p = static_cast<unsigned>(slot - first_);
     unsigned j = node_[1] >> 8 > PICK_FLOOR ? 255 - static_cast<unsigned>(node_[1] & 255) : p;
     std::swap(board::move_stack[slot], board::move_stack[first_ + j]);
@@ -71,6 +80,8 @@ class PickTree {
   }
 
   int64_t node_[2 * MAX_ENTRIES];
+  // The largest root key at which the entries left stand in the order picked.
+  int64_t in_order_below_ = SPENT;
   unsigned leaves_ = 1;
   int first_ = 0;
   bool scan_ = false;

@@ -55,6 +55,9 @@ TEST(PickTree, WorkedListsPickAsTheScanDoes) {
       {100060, 5, 0, 0, 100032, 3, 10000000, 3, 1000005},
       // Nothing above the floor leaves the entry where it stands.
       {PICK_FLOOR, PICK_FLOOR - 1, 4, PICK_FLOOR, PICK_FLOOR - 7, 2},
+      // Once the best left scores 0, the rest stands in order only if nothing is below 0.
+      {3, 0, 0, 2, 0, 0},
+      {3, 0, -1, 0, -2, 0, 0},
   };
   for (const auto& scores : lists) expect_same_order(0, scores);
 }
@@ -62,8 +65,8 @@ TEST(PickTree, WorkedListsPickAsTheScanDoes) {
 TEST(PickTree, RandomListsOfEveryLengthPickAsTheScanDoes) {
   std::mt19937 rng(20261216);
   for (int count = 1; count <= PickTree::MAX_ENTRIES + 16; ++count) {  // beyond the tree, the scan
-    for (int range : {2, 5, 1000}) {
-      std::uniform_int_distribution<int> score(0, range - 1);
+    for (int range : {2, 5, 1000, -3}) {                               // -3: from -2 to 2
+      std::uniform_int_distribution<int> score(range < 0 ? range + 1 : 0, range < 0 ? -range - 1 : range - 1);
       std::vector<int> scores(count);
       for (int& s : scores) s = score(rng);
       expect_same_order(37, scores);  // a slice that starts inside the stack
