@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "search/search.h"
@@ -65,8 +66,9 @@ TEST(PickTree, WorkedListsPickAsTheScanDoes) {
 TEST(PickTree, RandomListsOfEveryLengthPickAsTheScanDoes) {
   std::mt19937 rng(20261216);
   for (int count = 1; count <= PickTree::MAX_ENTRIES + 16; ++count) {  // beyond the tree, the scan
-    for (int range : {2, 5, 1000, -3}) {                               // -3: from -2 to 2
-      std::uniform_int_distribution<int> score(range < 0 ? range + 1 : 0, range < 0 ? -range - 1 : range - 1);
+    // Scores from low to high; the last range has some below 0.
+    for (auto [low, high] : {std::pair{0, 1}, {0, 4}, {0, 999}, {-2, 2}}) {
+      std::uniform_int_distribution<int> score(low, high);
       std::vector<int> scores(count);
       for (int& s : scores) s = score(rng);
       expect_same_order(37, scores);  // a slice that starts inside the stack
