@@ -29,8 +29,18 @@ uint64_t next_due(uint64_t now) {
 }
 }  // namespace
 
-uint64_t polled_nodes = 0;
-uint64_t next_poll_node = 0;
+uint64_t polls_to_due = 1;
+
+namespace {
+// The node, counted from start_limits, at which the countdown runs out.
+uint64_t due_node = 1;
+
+// From the node seen now, the countdown to the next due one.
+void count_down_from(uint64_t now) {
+  due_node = next_due(now);
+  polls_to_due = due_node - now;
+}
+}  // namespace
 
 namespace {
 int cap = MAX_DEPTH_CAP;
@@ -45,8 +55,8 @@ uint32_t clock_now() { return clock_function(); }
 
 void start_limits(const SearchLimits& new_limits) {
   limits = new_limits;
-  polled_nodes = 0;
-  next_poll_node = 0;
+  due_node = 1;  // the first node looks at everything
+  polls_to_due = 1;
   start_ticks = clock_now();
   iteration_start = start_ticks;
   armed = false;
@@ -55,14 +65,15 @@ void start_limits(const SearchLimits& new_limits) {
 
 void arm_limits() {
   armed = true;
-  next_poll_node = 0;
+  due_node = nodes_polled() + 1;
+  polls_to_due = 1;
 }
 
 void poll_limits_due() {
-  uint64_t nodes_seen = polled_nodes;
+  uint64_t nodes_seen = due_node;
   if (limits.interrupt != nullptr && nodes_seen % CLOCK_POLL_NODES == 0 && !interrupted && limits.interrupt())
     interrupted = true;
-  next_poll_node = next_due(nodes_seen);
+  count_down_from(nodes_seen);
   if (!armed) return;
   if (interrupted) abort_search = 1;
   if (limits.use_nodes && nodes_seen >= limits.nodes) abort_search = 1;
@@ -75,7 +86,7 @@ bool iteration_should_stop() {
   uint32_t last = now - iteration_start;
   iteration_start = now;
   if (interrupted) return true;
-  if (limits.use_nodes && polled_nodes >= limits.nodes) return true;
+  if (limits.use_nodes && nodes_polled() >= limits.nodes) return true;
   if (!limits.use_time) return false;
   uint32_t elapsed = now - start_ticks;
   if (elapsed >= limits.soft_ms) return true;
@@ -83,6 +94,6 @@ bool iteration_should_stop() {
   return limits.forecast && elapsed + static_cast<uint64_t>(last) * ITERATION_GROWTH > limits.hard_ms;
 }
 
-uint64_t nodes_polled() { return polled_nodes; }
+uint64_t nodes_polled() { return due_node - polls_to_due; }
 
 }  // namespace search

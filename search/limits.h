@@ -52,11 +52,11 @@ void arm_limits();
 // caller's interrupt asked to stop (one that comes during the first iteration
 // ends the search when that iteration is complete). Most nodes have nothing to
 // look at: they only count, up to the next node that has.
-extern uint64_t polled_nodes;
-extern uint64_t next_poll_node;
+// A countdown to the next such node: one decrement and test per node.
+extern uint64_t polls_to_due;
 void poll_limits_due();
 inline void poll_limits() {
-  if (++polled_nodes >= next_poll_node) poll_limits_due();
+  if (--polls_to_due == 0) poll_limits_due();
 }
 // After a completed iteration: whether starting another would overrun.
 bool iteration_should_stop();
