@@ -120,6 +120,15 @@ void push_record(Move m, int captured) {
   ++position.history_count;
 }
 
+// The record of a capture make_capture makes: only what unmake_capture reads.
+void push_capture_record(Move m, int captured) {
+  UndoRecord& rec = position.history[position.history_count];
+  rec.move = m;
+  rec.captured = captured;
+  rec.ep_square = position.ep_square;
+  ++position.history_count;
+}
+
 void shift_piece(Square from, Square to, int piece, int colour) {
   remove_piece(from, piece, colour);
   put_piece(to, piece, colour);
@@ -158,13 +167,14 @@ void shift_piece(Square from, Square to, int piece, int colour) {
   }
 }
 
-// The turn passes to the other side; false, with m taken back, when m left the
-// king of `side` attacked.
-inline bool hand_over(Move m, const KingGuard& guard, int side) {
+// The turn passes to the other side; false, with m taken back by `take_back`,
+// when m left the king of `side` attacked.
+template <typename TakeBack>
+inline bool hand_over(Move m, const KingGuard& guard, int side, TakeBack take_back) {
   position.side_to_move = side ^ 1;
   position.other_side = side;
   if (king_test_needed(guard, m) && king_in_check(side)) {
-    unmake_move();
+    take_back();
     return false;
   }
   return true;
@@ -212,7 +222,7 @@ namespace {
   else ++position.halfmove_clock;
 
   move_pieces(m, piece, captured, side);
-  if (!hand_over(m, guard, side)) return 0;
+  if (!hand_over(m, guard, side, unmake_move)) return 0;
   position.position_key = next_key;
   assert(position.position_key == compute_key());
   assert(derived_state_consistent());
@@ -238,10 +248,10 @@ int make_capture(Move m, const KingGuard& guard) {
   int side = position.side_to_move;
   int piece = position.board[from_square(m)].piece, captured = position.board[to_square(m)].piece;
   assert(playable(m, side) && (move_flags(m) & MF_CAPTURE) && !(move_flags(m) & MF_CASTLE));
-  push_record(m, captured);
+  push_capture_record(m, captured);
   position.ep_square = NO_SQUARE;
   move_pieces(m, piece, captured, side);
-  if (!hand_over(m, guard, side)) return 0;
+  if (!hand_over(m, guard, side, unmake_capture)) return 0;
   assert(derived_state_consistent());
   return 1;
 }

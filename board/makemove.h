@@ -33,7 +33,8 @@ int make_move(Move m, const KingGuard& guard);
 int make_move(Move m, const KingGuard& guard, HashKey next_key);
 // make_move for a capture generate_captures listed, in a search below which
 // nothing reads the position key, the castling rights or the fifty-move counter:
-// those are left as they stand (unmake_move restores them all the same).
+// those are left as they stand, and only unmake_capture can take it back (its
+// record holds nothing else).
 int make_capture(Move m, const KingGuard& guard);
 // unmake_move for the last move, made by make_capture: only what it changed.
 void unmake_capture();
