@@ -2,6 +2,7 @@
 // the hot paths look up instead of walking rays square by square.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 #include "board/types.h"
@@ -10,7 +11,19 @@ namespace board {
 
 using Bitboard = uint64_t;
 
-constexpr Bitboard bit(Square s) { return Bitboard{1} << s; }
+// One load where a shift by a variable count takes three instructions.
+struct SquareBitsT {
+  Bitboard of[64];
+};
+inline constexpr SquareBitsT SquareBits = [] {
+  SquareBitsT t{};
+  for (int s = 0; s < 64; ++s) t.of[s] = Bitboard{1} << s;
+  return t;
+}();
+constexpr Bitboard bit(Square s) {
+  assert(s >= 0 && s < 64);
+  return SquareBits.of[s];
+}
 
 // Lowest and highest square of a non-empty set.
 inline Square lsb(Bitboard b) { return __builtin_ctzll(b); }
