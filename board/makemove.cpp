@@ -2,6 +2,7 @@
 #include "board/makemove.h"
 
 #include <cassert>
+#include <cstring>
 
 #include "board/attack.h"
 #include "board/bitboard.h"
@@ -109,7 +110,16 @@ inline HashKey key_change(Move m, int piece, int captured) {
   return k;
 }
 
+// The weight sums as they stood before each move of the history: taking a move
+// back copies them back whole instead of undoing a sum per piece it moved.
+int32_t sums_before[HISTORY_SIZE][2][WEIGHT_PLANES];
+
+inline void save_sums() {
+  std::memcpy(sums_before[position.history_count], position.weight_sums, sizeof position.weight_sums);
+}
+
 void push_record(Move m, int captured) {
+  save_sums();
   UndoRecord& rec = position.history[position.history_count];
   rec.move = m;
   rec.captured = captured;
@@ -122,6 +132,7 @@ void push_record(Move m, int captured) {
 
 // The record of a capture make_capture makes: only what unmake_capture reads.
 void push_capture_record(Move m, int captured) {
+  save_sums();
   UndoRecord& rec = position.history[position.history_count];
   rec.move = m;
   rec.captured = captured;
@@ -151,20 +162,36 @@ void shift_piece(Square from, Square to, int piece, int colour) {
   }
 }
 
-// move_pieces undone from the move's record, `side` being the side that made it.
+// remove_piece and put_piece for taking a move back: the square sets only, since
+// the sums come back whole.
+[[gnu::always_inline]] inline void lift_piece(Square s, int piece, int colour) {
+  position.board[s] = BoardSquare{EMPTY, NO_COLOUR};
+  position.by_colour[colour] ^= bit(s);
+  position.by_piece[piece] ^= bit(s);
+}
+[[gnu::always_inline]] inline void set_piece(Square s, int piece, int colour) {
+  position.board[s] = BoardSquare{static_cast<int8_t>(piece), static_cast<int8_t>(colour)};
+  position.by_colour[colour] ^= bit(s);
+  position.by_piece[piece] ^= bit(s);
+}
+
+// move_pieces undone from the move's record, `side` being the side that made it;
+// the record is the history's top one, just taken off.
 [[gnu::always_inline]] inline void restore_pieces(const UndoRecord& r, int side) {
   int from = from_square(r.move), to = to_square(r.move), flags = move_flags(r.move), other = side ^ 1;
   int piece = position.board[to].piece;
-  remove_piece(to, piece, side);
-  put_piece(from, (flags & MF_PROMOTE) ? static_cast<int>(PAWN) : piece, side);
-  if (r.captured != EMPTY) put_piece(to, r.captured, other);
+  lift_piece(to, piece, side);
+  set_piece(from, (flags & MF_PROMOTE) ? static_cast<int>(PAWN) : piece, side);
+  if (r.captured != EMPTY) set_piece(to, r.captured, other);
   if (flags & (MF_EN_PASSANT | MF_CASTLE)) {
-    if (flags & MF_EN_PASSANT) put_piece(en_passant_victim(to, side), PAWN, other);
+    if (flags & MF_EN_PASSANT) set_piece(en_passant_victim(to, side), PAWN, other);
     if (flags & MF_CASTLE) {
       const CastleRule* rule = castle_rule(to);
-      shift_piece(rule->rook_to, rule->rook_from, ROOK, side);
+      lift_piece(rule->rook_to, ROOK, side);
+      set_piece(rule->rook_from, ROOK, side);
     }
   }
+  std::memcpy(position.weight_sums, sums_before[position.history_count], sizeof position.weight_sums);
 }
 
 // The turn passes to the other side; false, with m taken back by `take_back`,
@@ -271,6 +298,23 @@ void unmake_move() {
   position.position_key = r.position_key;
   position.ep_square = r.ep_square;
   restore_pieces(r, position.side_to_move);
+}
+
+void reweigh_history() {
+  // Back to the first position that can be reached again, its sums worked out
+  // from the board at every step, then forward again by the same moves, which
+  // keep the sums as they go.
+  static Move moves[HISTORY_SIZE];
+  int n = 0;
+  while (position.history_count >= 1 && position.history_count > position.history_floor) {
+    moves[n++] = position.history[position.history_count - 1].move;
+    unmake_move();
+    refresh_derived_state();
+  }
+  while (n > 0) {
+    [[maybe_unused]] int made = make_move(moves[--n]);
+    assert(made == 1);
+  }
 }
 
 int repetition_count() {

@@ -40,6 +40,9 @@ int make_capture(Move m, const KingGuard& guard);
 void unmake_capture();
 void unmake_move();
 int repetition_count();
+// After new square weights: the sums kept for taking back the moves of the
+// history are worked out again, so that unmaking them gives the new sums.
+void reweigh_history();
 int try_move(Move m);
 // What make_move would return for m, without making it: the mover's first king
 // is tested against the square sets as the move would leave them. Castling is

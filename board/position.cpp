@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "board/makemove.h"
 #include "board/zobrist.h"
 
 namespace board {
@@ -62,6 +63,7 @@ void refresh_derived_state() {
 void install_square_weights(const int32_t weights[8][2][64][WEIGHT_PLANES]) {
   std::memcpy(SquareWeights, weights, sizeof SquareWeights);
   refresh_derived_state();
+  reweigh_history();
 }
 
 bool derived_state_consistent() {

@@ -136,6 +136,40 @@ TEST_F(DerivedStateTest, MoveTreesKeepTheSetsExact) {
   }
 }
 
+// Moves made under one set of weights and taken back under another: unmaking
+// them gives the sums the new weights give, while the line itself is untouched.
+TEST_F(DerivedStateTest, MovesMadeBeforeNewWeightsAreTakenBackUnderThem) {
+  // Captures, a promotion and castling on the way: the first capture at every ply.
+  set_position("r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1");
+  for (int ply = 0; ply < 8; ++ply) {
+    generate_moves(0);
+    Move chosen = 0;
+    for (int i = ply_begin[0]; i < ply_end[0] && chosen == 0; ++i)
+      if ((move_flags(move_stack[i].move) & MF_CAPTURE) && move_is_legal(move_stack[i].move))
+        chosen = move_stack[i].move;
+    for (int i = ply_begin[0]; i < ply_end[0] && chosen == 0; ++i)
+      if (move_is_legal(move_stack[i].move)) chosen = move_stack[i].move;
+    ASSERT_NE(chosen, 0u);
+    ASSERT_EQ(make_move(chosen), 1);
+  }
+  const HashKey key = position.position_key;
+  const int count = position.history_count;
+  static int32_t other[8][2][64][WEIGHT_PLANES];
+  for (int piece = 0; piece < 8; ++piece)
+    for (int colour = 0; colour < 2; ++colour)
+      for (int s = 0; s < 64; ++s)
+        for (int k = 0; k < WEIGHT_PLANES; ++k)
+          other[piece][colour][s][k] = piece * 131 - colour * 57 + s * (k + 3);
+  install_square_weights(other);
+  EXPECT_TRUE(derived_state_consistent());
+  EXPECT_EQ(position.position_key, key);
+  EXPECT_EQ(position.history_count, count);
+  while (position.history_count > position.history_floor) {
+    unmake_move();
+    ASSERT_TRUE(derived_state_consistent()) << "after taking back to " << position.history_count;
+  }
+}
+
 TEST_F(DerivedStateTest, EverySetUpLeavesTheSetsExact) {
   new_game();
   EXPECT_TRUE(derived_state_consistent());
