@@ -207,10 +207,13 @@ inline bool hand_over(Move m, const KingGuard& guard, int side, TakeBack take_ba
   return true;
 }
 
-// The turn comes back and the last record is taken off the history.
+// The turn comes back and the last record is taken off the history. The side is
+// read alone: flipping both fields at once, the compiler loads them as one word,
+// which waits when the two stores that made the move are still on their way.
 inline const UndoRecord& pop_record() {
-  position.side_to_move ^= 1;
-  position.other_side ^= 1;
+  int side = position.side_to_move ^ 1;
+  position.side_to_move = side;
+  position.other_side = side ^ 1;
   --position.history_count;
   return position.history[position.history_count];
 }
