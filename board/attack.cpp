@@ -76,7 +76,7 @@ int piece_attacks_square(int from, int to) {
   if (sq.colour == position.board[to].colour) return 0;
   if (sq.piece == PAWN) return pawn_hits(from, sq.colour, to) ? 1 : 0;
   if (sq.piece < KNIGHT || sq.piece > KING) return 0;
-  return (piece_reach(sq.piece, from, occupied()) & bit(to)) != 0 ? 1 : 0;
+  return has(piece_reach(sq.piece, from, occupied()), to) ? 1 : 0;
 }
 
 }  // namespace board

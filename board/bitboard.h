@@ -11,7 +11,8 @@ namespace board {
 
 using Bitboard = uint64_t;
 
-// One load where a shift by a variable count takes three instructions.
+// A set of one square: one load where a shift by a variable count takes three
+// instructions.
 struct SquareBitsT {
   Bitboard of[64];
 };
@@ -23,6 +24,11 @@ inline constexpr SquareBitsT SquareBits = [] {
 constexpr Bitboard bit(Square s) {
   assert(s >= 0 && s < 64);
   return SquareBits.of[s];
+}
+// Whether s is in the set: one bit test, where bit(s) would be a load.
+constexpr bool has(Bitboard b, Square s) {
+  assert(s >= 0 && s < 64);
+  return (b >> s) & 1;
 }
 
 // Lowest and highest square of a non-empty set.

@@ -20,7 +20,7 @@ KingGuard king_guard();
 // Whether m, under the guard, needs the attack test after being made; when not,
 // a move as generated is legal without making it.
 inline bool king_test_needed(const KingGuard& guard, Move m) {
-  return (guard.risky & bit(from_square(m) & 63)) || (move_flags(m) & (MF_EN_PASSANT | MF_CASTLE));
+  return has(guard.risky, from_square(m) & 63) || (move_flags(m) & (MF_EN_PASSANT | MF_CASTLE));
 }
 
 // The move must come from the generators for this position (or be a stored copy).

@@ -66,17 +66,17 @@ inline MoveEntry* pawn_captures(MoveEntry* out, Square s, int side, Bitboard ene
   int f = file_of(s);
   int left = side == WHITE ? s + 7 : s - 9;
   int right = side == WHITE ? s + 9 : s - 7;
-  if (f != 0 && (enemy & bit(left))) out = add_pawn_move(out, s, left, MF_PAWN | MF_CAPTURE);
-  if (f != 7 && (enemy & bit(right))) out = add_pawn_move(out, s, right, MF_PAWN | MF_CAPTURE);
+  if (f != 0 && has(enemy, left)) out = add_pawn_move(out, s, left, MF_PAWN | MF_CAPTURE);
+  if (f != 7 && has(enemy, right)) out = add_pawn_move(out, s, right, MF_PAWN | MF_CAPTURE);
   return out;
 }
 
 inline MoveEntry* pawn_pushes(MoveEntry* out, Square s, int side, Bitboard occ) {
   int step = side == WHITE ? 8 : -8;
   int start_rank = side == WHITE ? 1 : 6;
-  if (occ & bit(s + step)) return out;
+  if (has(occ, s + step)) return out;
   out = add_pawn_move(out, s, s + step, MF_PAWN);
-  if (rank_of(s) == start_rank && !(occ & bit(s + 2 * step)))
+  if (rank_of(s) == start_rank && !has(occ, s + 2 * step))
     out = add_pawn_move(out, s, s + 2 * step, MF_PAWN | MF_PAWN_DOUBLE);
   return out;
 }
@@ -360,7 +360,7 @@ void generate_captures_and_promotions(int ply_index) {
   for (Bitboard b = capturing_pawns(side, pawns, enemy) | promoting; b;) {
     Square s = pop_lsb(b);
     out = pawn_captures(out, s, side, enemy);
-    if (promoting & bit(s)) out = pawn_pushes(out, s, side, occ);
+    if (has(promoting, s)) out = pawn_pushes(out, s, side, occ);
   }
   out = en_passant_captures(out, side);
   out = piece_captures(out, position.by_colour[side] & ~position.by_piece[PAWN]);
@@ -377,10 +377,10 @@ int quiet_moves_listed_first() {
     Square s = pop_lsb(pawns);
     if (AttackTables.pawn[side][s] & enemy) return n;
     Square ahead = s + step;
-    if (occ & bit(ahead)) continue;
+    if (has(occ, ahead)) continue;
     if (side == WHITE ? ahead > 55 : ahead < 8) return n;
     ++n;
-    if (rank_of(s) == start_rank && !(occ & bit(ahead + step))) ++n;
+    if (rank_of(s) == start_rank && !has(occ, ahead + step)) ++n;
   }
   return n;
 }
