@@ -118,18 +118,6 @@ inline void save_sums() {
   std::memcpy(sums_before[position.history_count], position.weight_sums, sizeof position.weight_sums);
 }
 
-void push_record(Move m, int captured) {
-  save_sums();
-  UndoRecord& rec = position.history[position.history_count];
-  rec.move = m;
-  rec.captured = captured;
-  rec.castle_rights = position.castle_rights;
-  rec.ep_square = position.ep_square;
-  rec.halfmove_clock = position.halfmove_clock;
-  rec.position_key = position.position_key;
-  ++position.history_count;
-}
-
 // The record of a capture make_capture makes: only what unmake_capture reads.
 void push_capture_record(Move m, int captured) {
   save_sums();
@@ -138,6 +126,15 @@ void push_capture_record(Move m, int captured) {
   rec.captured = captured;
   rec.ep_square = position.ep_square;
   ++position.history_count;
+}
+
+// The whole record, as unmake_move reads it.
+void push_record(Move m, int captured) {
+  UndoRecord& rec = position.history[position.history_count];
+  rec.castle_rights = position.castle_rights;
+  rec.halfmove_clock = position.halfmove_clock;
+  rec.position_key = position.position_key;
+  push_capture_record(m, captured);
 }
 
 void shift_piece(Square from, Square to, int piece, int colour) {
