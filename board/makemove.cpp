@@ -159,33 +159,20 @@ void shift_piece(Square from, Square to, int piece, int colour) {
   }
 }
 
-// remove_piece and put_piece for taking a move back: the square sets only, since
-// the sums come back whole.
-[[gnu::always_inline]] inline void lift_piece(Square s, int piece, int colour) {
-  position.board[s] = BoardSquare{EMPTY, NO_COLOUR};
-  position.by_colour[colour] ^= bit(s);
-  position.by_piece[piece] ^= bit(s);
-}
-[[gnu::always_inline]] inline void set_piece(Square s, int piece, int colour) {
-  position.board[s] = BoardSquare{static_cast<int8_t>(piece), static_cast<int8_t>(colour)};
-  position.by_colour[colour] ^= bit(s);
-  position.by_piece[piece] ^= bit(s);
-}
-
 // move_pieces undone from the move's record, `side` being the side that made it;
-// the record is the history's top one, just taken off.
+// the record is the history's top one, just taken off, and the sums come back whole.
 [[gnu::always_inline]] inline void restore_pieces(const UndoRecord& r, int side) {
   int from = from_square(r.move), to = to_square(r.move), flags = move_flags(r.move), other = side ^ 1;
   int piece = position.board[to].piece;
-  lift_piece(to, piece, side);
-  set_piece(from, (flags & MF_PROMOTE) ? static_cast<int>(PAWN) : piece, side);
-  if (r.captured != EMPTY) set_piece(to, r.captured, other);
+  remove_placing(to, piece, side);
+  put_placing(from, (flags & MF_PROMOTE) ? static_cast<int>(PAWN) : piece, side);
+  if (r.captured != EMPTY) put_placing(to, r.captured, other);
   if (flags & (MF_EN_PASSANT | MF_CASTLE)) {
-    if (flags & MF_EN_PASSANT) set_piece(en_passant_victim(to, side), PAWN, other);
+    if (flags & MF_EN_PASSANT) put_placing(en_passant_victim(to, side), PAWN, other);
     if (flags & MF_CASTLE) {
       const CastleRule* rule = castle_rule(to);
-      lift_piece(rule->rook_to, ROOK, side);
-      set_piece(rule->rook_from, ROOK, side);
+      remove_placing(rule->rook_to, ROOK, side);
+      put_placing(rule->rook_from, ROOK, side);
     }
   }
   std::memcpy(position.weight_sums, sums_before[position.history_count], sizeof position.weight_sums);

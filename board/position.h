@@ -123,17 +123,25 @@ inline void set_square(Square s, int piece, int colour) {
 // stand on s to be removed, and s must be empty to take one; with that known, each
 // is a few XORs and additions instead of set_square's general case. Always inlined:
 // left to itself the compiler makes them calls, which cost a move about as much.
-[[gnu::always_inline]] inline void remove_piece(Square s, int piece, int colour) {
+// The _placing halves leave the weight sums alone, for unmaking, which copies back
+// the sums it kept.
+[[gnu::always_inline]] inline void remove_placing(Square s, int piece, int colour) {
   position.board[s] = BoardSquare{EMPTY, NO_COLOUR};
   position.by_colour[colour] ^= bit(s);
   position.by_piece[piece] ^= bit(s);
+}
+[[gnu::always_inline]] inline void put_placing(Square s, int piece, int colour) {
+  position.board[s] = BoardSquare{static_cast<int8_t>(piece), static_cast<int8_t>(colour)};
+  position.by_colour[colour] ^= bit(s);
+  position.by_piece[piece] ^= bit(s);
+}
+[[gnu::always_inline]] inline void remove_piece(Square s, int piece, int colour) {
+  remove_placing(s, piece, colour);
   const int32_t* w = SquareWeights[piece][colour][s];
   for (int k = 0; k < WEIGHT_PLANES; ++k) position.weight_sums[colour][k] -= w[k];
 }
 [[gnu::always_inline]] inline void put_piece(Square s, int piece, int colour) {
-  position.board[s] = BoardSquare{static_cast<int8_t>(piece), static_cast<int8_t>(colour)};
-  position.by_colour[colour] ^= bit(s);
-  position.by_piece[piece] ^= bit(s);
+  put_placing(s, piece, colour);
   const int32_t* w = SquareWeights[piece][colour][s];
   for (int k = 0; k < WEIGHT_PLANES; ++k) position.weight_sums[colour][k] += w[k];
 }

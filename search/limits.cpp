@@ -40,9 +40,7 @@ void count_down_from(uint64_t now) {
   due_node = next_due(now);
   polls_to_due = due_node - now;
 }
-}  // namespace
 
-namespace {
 int cap = MAX_DEPTH_CAP;
 }  // namespace
 
