@@ -25,23 +25,30 @@ constexpr int TT_DEFAULT_MEGABYTES = 4;
 constexpr int TT_STAMP_LIMIT = 1 << 14;
 constexpr int TT_VALUE_LIMIT = 1 << 29;
 
-// n mod d for a fixed divisor d > 0 by multiplications: M = ceil(2^128 / d) held
-// in 128 bits makes ((M * n) mod 2^128) * d / 2^128 exactly n mod d for every
-// 64-bit n (Lemire, Kaser and Kurz, "Faster remainder by direct computation").
+// n mod d for a fixed divisor d > 0, by one multiplication for the quotient and
+// one to take it off: q = floor(n / d) is the high word of m * n, corrected by
+// two shifts, for the m and shifts worked out from d (Granlund and Montgomery,
+// "Division by invariant integers using multiplication", their round-up method).
 class FastModulo {
  public:
-  explicit FastModulo(uint64_t divisor = 1)
-      : m_(~static_cast<unsigned __int128>(0) / divisor + 1), divisor_(divisor) {}
+  explicit FastModulo(uint64_t divisor = 1) : divisor_(divisor) {
+    int l = divisor > 1 ? 64 - __builtin_clzll(divisor - 1) : 0;  // ceil(log2 d)
+    // 2^l - d, exact also for l = 64, where 2^l itself does not fit.
+    uint64_t excess = static_cast<uint64_t>((static_cast<unsigned __int128>(1) << l) - divisor);
+    m_ = static_cast<uint64_t>((static_cast<unsigned __int128>(excess) << 64) / divisor) + 1;
+    shift1_ = l < 1 ? l : 1;
+    shift2_ = l > 1 ? l - 1 : 0;
+  }
   uint64_t operator()(uint64_t n) const {
-    unsigned __int128 low = m_ * n;
-    unsigned __int128 top = static_cast<unsigned __int128>(static_cast<uint64_t>(low >> 64)) * divisor_;
-    unsigned __int128 bottom = static_cast<unsigned __int128>(static_cast<uint64_t>(low)) * divisor_;
-    return static_cast<uint64_t>((top + (bottom >> 64)) >> 64);
+    uint64_t t = static_cast<uint64_t>((static_cast<unsigned __int128>(m_) * n) >> 64);
+    uint64_t q = (t + ((n - t) >> shift1_)) >> shift2_;
+    return n - q * divisor_;
   }
 
  private:
-  unsigned __int128 m_;
+  uint64_t m_;
   uint64_t divisor_;
+  int shift1_, shift2_;
 };
 
 extern int tt_entries;
