@@ -36,7 +36,7 @@ class FastModulo {
     // 2^l - d, exact also for l = 64, where 2^l itself does not fit.
     uint64_t excess = static_cast<uint64_t>((static_cast<unsigned __int128>(1) << l) - divisor);
     m_ = static_cast<uint64_t>((static_cast<unsigned __int128>(excess) << 64) / divisor) + 1;
-    shift1_ = l < 1 ? l : 1;
+    shift1_ = divisor > 1 ? 1 : 0;  // d = 1: m = 1, and q = n unshifted
     shift2_ = l > 1 ? l - 1 : 0;
   }
   uint64_t operator()(uint64_t n) const {
